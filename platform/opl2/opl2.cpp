@@ -1,0 +1,55 @@
+#include "platform/opl2/opl2.h"
+
+#include "platform/opl2/opl2_dac.h"
+
+namespace vx {
+
+Opl2::Opl2() : engine_(registers_) { reset(); }
+
+void Opl2::reset() {
+    registers_.reset();
+    timers_.reset();
+    engine_.reset();
+    address_ = 0;
+}
+
+bool Opl2::isImplemented(uint8_t address) {
+    switch (address & 0xE0) {
+        case 0x00:
+            return address == 0x01 || address == 0x02 || address == 0x03 || address == 0x04 ||
+                   address == 0x08;
+        case 0x20: case 0x40: case 0x60: case 0x80: case 0xE0:
+            return opl2::slotOfOffset(address & 0x1F) >= 0;
+        case 0xA0:
+            return (address & 0x0F) < opl2::kChannels || address == 0xBD;
+        case 0xC0:
+            return (address & 0x1F) < opl2::kChannels;
+        default:
+            return false;
+    }
+}
+
+void Opl2::writeData(uint8_t value) {
+    const uint8_t address = address_;
+    if (!isImplemented(address)) return;
+    // The waveform-select gate acts on writes: with WSE clear, E0h-F5h latch sine. Clearing
+    // WSE later leaves the waveforms already latched (probe wf3_then_wse_off).
+    if (address >= 0xE0 && !registers_.waveformSelectEnabled()) value &= 0xFC;
+    registers_.store(address, value);
+    if (address == 0x04) {
+        timers_.writeControl(value, registers_.timer1Preset(), registers_.timer2Preset());
+        return;
+    }
+    engine_.registerWritten(address);
+}
+
+void Opl2::generate(int16_t* out, size_t samples) {
+    const bool csm = registers_.csmMode();
+    for (size_t i = 0; i < samples; ++i) {
+        out[i] = opl2::floatDac(engine_.nextSample());
+        if (timers_.advance(registers_.timer1Preset(), registers_.timer2Preset()) && csm)
+            engine_.csmKeyOn();
+    }
+}
+
+}  // namespace vx

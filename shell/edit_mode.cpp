@@ -1,0 +1,31 @@
+#include "shell/edit_mode.h"
+
+#include "shell/tracker.h"
+
+namespace vx {
+
+namespace {
+
+constexpr int kPointerColour = 8;
+
+void setPointerColour(Tracker& t, const PaletteEntry& colour) {
+    t.screen.targetPalette[kPointerColour] = colour;
+    t.screen.workingPalette[kPointerColour] = colour;
+    t.pc.out(0x3C8, kPointerColour);
+    for (uint8_t component : colour)
+        t.pc.out(0x3C9, component);
+}
+
+}  // namespace
+
+void editModeOn(Tracker& t) {
+    t.editor.editMode = true;
+    setPointerColour(t, kPointerRed);
+}
+
+void editModeOff(Tracker& t) {
+    t.editor.editMode = false;
+    setPointerColour(t, kPointerWhite);
+}
+
+}  // namespace vx
