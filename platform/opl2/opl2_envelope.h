@@ -6,7 +6,7 @@ namespace vx::opl2 {
 enum class EnvelopeState : uint8_t { Attack, Decay, Sustain, Release };
 
 constexpr int kMaxAttenuation = 511;  // 9 bits of 0.1875 dB: 96 dB
-constexpr int kOffAttenuation = 0x1FC;  // a released operator this quiet is switched off
+constexpr int kOffAttenuation = 0x1F8;  // a released operator this quiet is switched off
 
 // Effective rate 0..63: 4 * R + key scale offset, and 0 whenever R is 0.
 constexpr uint8_t effectiveRate(uint8_t rate4, uint8_t keyScale) {

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "platform/keyboard.h"
+#include "platform/mouse_driver.h"
+
+namespace vx {
+namespace {
+
+TEST(Keyboard, BufferKeepsOrderAndDropsKeysWhenFull) {
+    Keyboard keyboard;
+    EXPECT_FALSE(keyboard.keyWaiting());
+    for (int i = 0; i < 20; ++i)
+        keyboard.pushKey({static_cast<uint8_t>(0x10 + i), static_cast<uint8_t>('a' + i)});
+    EXPECT_EQ(keyboard.buffered(), Keyboard::kBufferSlots);
+    EXPECT_TRUE(keyboard.keyWaiting());
+    EXPECT_TRUE(keyboard.keyWaiting()) << "asking does not take the key";
+    EXPECT_EQ(keyboard.readKey(), (BiosKey{0x10, 'a'}));
+    EXPECT_EQ(keyboard.readKey().word(), 0x1162);
+}
+
+TEST(Keyboard, MaskedInterruptLeavesKeysToTheControllerPort) {
+    Keyboard keyboard;
+    keyboard.setBiosDelivery(false);
+    keyboard.pushKey({0x01, 0x1B});
+    keyboard.pushControllerByte(0x01);
+    keyboard.pushControllerByte(0x81);
+    EXPECT_FALSE(keyboard.keyWaiting());
+    EXPECT_EQ(keyboard.in(0x64) & 1, 1);
+    EXPECT_EQ(keyboard.in(0x60), 0x01);
+    EXPECT_EQ(keyboard.in(0x60), 0x81);
+    EXPECT_EQ(keyboard.in(0x64) & 1, 0);
+    EXPECT_EQ(keyboard.in(0x60), 0x81) << "the port keeps its last byte";
+}
+
+TEST(MouseDriver, PositionStaysWithinTheRangesSet) {
+    MouseDriver mouse;
+    ASSERT_TRUE(mouse.reset());
+    mouse.setHorizontalRange(0, 708);
+    mouse.setVerticalRange(0, 697);
+    mouse.setPosition(0, 0);
+    mouse.move(-5, -5);
+    EXPECT_EQ(mouse.read().x, 0);
+    mouse.move(1000, 1000);
+    EXPECT_EQ(mouse.read().x, 708);
+    EXPECT_EQ(mouse.read().y, 697);
+    mouse.setPosition(100, 700);  // beyond the range: limited to it
+    EXPECT_EQ(mouse.read().y, 697);
+    mouse.setVerticalRange(0, 199);
+    EXPECT_EQ(mouse.read().y, 199) << "a narrower range pulls the pointer in";
+}
+
+TEST(MouseDriver, AbsentDriverReportsNothing) {
+    MouseDriver mouse;
+    mouse.setInstalled(false);
+    EXPECT_FALSE(mouse.reset());
+    mouse.setButtons(1);
+    EXPECT_EQ(mouse.read().buttons, 0);
+}
+
+TEST(MouseDriver, SoftwareResetRestoresTheDefaultRanges) {
+    MouseDriver mouse;
+    mouse.reset();
+    mouse.setHorizontalRange(0, 708);
+    mouse.setPosition(700, 10);
+    EXPECT_TRUE(mouse.softwareReset());
+    EXPECT_EQ(mouse.maxX(), 639);
+    EXPECT_LE(mouse.read().x, 639);
+}
+
+}  // namespace
+}  // namespace vx
