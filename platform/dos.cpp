@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/dos_path.h"
 #include "platform/program_exit.h"
 
 namespace vx {
@@ -85,6 +86,27 @@ int32_t Dos::write(int handle, const void* buffer, uint16_t count) { return file
 bool Dos::seek(int handle, uint32_t offsetFromStart) { return files_.seek(handle, offsetFromStart); }
 
 void Dos::close(int handle) { files_.close(handle); }
+
+bool Dos::rename(const char* from, const char* to) {
+    const auto fromPath = parseDosPath(from);
+    const auto toPath = parseDosPath(to);
+    if (!fromPath || !toPath) return false;
+    if (fromPath->drive.value_or(drives_.current()) != toPath->drive.value_or(drives_.current())) return false;
+    const auto source = drives_.resolveFile(from);
+    const auto target = drives_.resolveFile(to);
+    std::error_code error;
+    if (!source || !source->exists || !std::filesystem::is_regular_file(source->hostPath, error)) return false;
+    if (!target || (target->exists && !std::filesystem::is_regular_file(target->hostPath, error))) return false;
+    std::filesystem::rename(source->hostPath, target->hostPath, error);  // atomic on one file system
+    return !error;
+}
+
+bool Dos::remove(const char* name) {
+    const auto target = drives_.resolveFile(name);
+    std::error_code error;
+    if (!target || !target->exists || !std::filesystem::is_regular_file(target->hostPath, error)) return false;
+    return std::filesystem::remove(target->hostPath, error) && !error;
+}
 
 void Dos::terminate(uint8_t code) { throw ProgramExit{code}; }
 

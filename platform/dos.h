@@ -69,6 +69,13 @@ public:
     int32_t write(int handle, const void* buffer, uint16_t count);  // fewer bytes when the disk is full
     bool seek(int handle, uint32_t offsetFromStart);
     void close(int handle);
+    // Gives a file another name on the same drive. Unlike DOS's own rename, a
+    // file that already has the new name is replaced, in one step, so a file
+    // written under a temporary name can take the place of the old one without
+    // a moment in which neither exists. False for a missing file, a directory
+    // on either side, or another drive.
+    bool rename(const char* from, const char* to);
+    bool remove(const char* name);  // deletes a file; false when there is none
 
     [[noreturn]] void terminate(uint8_t code);
 

@@ -123,6 +123,7 @@ void HeadlessHost::idle() {
 void HeadlessHost::onPoll(PollKind kind) {
     if (aborting_)
         throw Abort{};
+    ++polls_;
     if (kind == PollKind::Retrace) {
         // A program spinning on the retrace bit: jump to its next change.
         const bool spinning = lastPollWasRetrace_;

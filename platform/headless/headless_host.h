@@ -46,6 +46,8 @@ public:
     int exitCode() const { return exitCode_; }
 
     uint64_t nowNs() const { return clock_.nowNs(); }
+    // Input and retrace polls the program has made: how busy its loops are.
+    uint64_t polls() const { return polls_; }
     std::string console() const { return console_; }
     const std::vector<Opl2Write>& opl2Log() { return machine_->opl2.log(); }
     const std::vector<int16_t>& audio() const { return audio_; }
@@ -90,6 +92,7 @@ private:
     int exitCode_ = -1;
     uint64_t deadlineNs_ = 0;
 
+    uint64_t polls_ = 0;
     uint64_t lastActivity_ = 0;
     int idlePolls_ = 0;
     bool lastPollWasRetrace_ = false;

@@ -1,5 +1,4 @@
 #include "platform/opl2/opl2_engine.h"
-#include <cstdlib> // DEVTEMP
 
 namespace vx::opl2 {
 
@@ -29,6 +28,10 @@ uint8_t rhythmKeyMask(int slot) {
 
 constexpr uint32_t kPhaseMask = 0x3FF;
 
+// Where the die's envelope counter stands when a log starts: measured on the probes
+// (decay_dr1..14, attack_ar1..14, release_rr4..15 come out bit-identical with it).
+constexpr uint32_t kEnvelopeCounterAtReset = 9;
+
 }  // namespace
 
 Engine::Engine(const Registers& registers) : registers_(registers), tables_(tables()) {}
@@ -39,7 +42,7 @@ void Engine::reset() {
     multipleTimes2_ = {};
     lfo_.reset();
     noise_.reset();
-    envelopeCounter_ = getenv("VX_EGC") ? uint32_t(atoi(getenv("VX_EGC"))) : 0;  // DEVTEMP
+    envelopeCounter_ = kEnvelopeCounterAtReset;
     csmPulse_ = false;
     for (int ch = 0; ch < kChannels; ++ch) decodeChannel(ch);
 }
@@ -155,7 +158,7 @@ int32_t Engine::rhythmChannels(uint32_t tremolo) {
     const uint32_t hhPhase = (ring << 9) | ((ring ^ noise) ? 0xD0 : 0x34);
     const uint32_t hhBit8 = (hh >> 8) & 1;
     const uint32_t sdPhase = (hhBit8 << 9) | ((hhBit8 ^ noise) << 8);
-    const uint32_t tcPhase = (ring << 9) | 0x80;
+    const uint32_t tcPhase = (ring << 9) | 0x100;
 
     const int32_t hiHatOut = hiHat.compute(tables_, hhPhase, tremolo);
     const int32_t snareOut = snare.compute(tables_, sdPhase, tremolo);

@@ -15,27 +15,32 @@ constexpr uint8_t effectiveRate(uint8_t rate4, uint8_t keyScale) {
     return uint8_t(r > 63 ? 63 : r);
 }
 
-// Attenuation step a rate takes at a given tick of the global envelope counter.
-// Rates 4..51 step by 0 or 1 at every 2^(12 - rate/4)-th tick, following one of four
-// eight-tick patterns picked by rate % 4; rates 52..59 step at every tick by 1..2 or
-// 2..4 after the same patterns; rates 60..63 step by 4 at every tick.
+// Attenuation step a rate takes at a given tick of the global envelope counter (which the
+// engine starts at 8, the die's phase relative to a reset as the probes show it).
+// Slow rates 4..47 step by 0 or 1 at every 2^(12 - rate/4)-th tick, following one of four
+// eight-step patterns picked by rate % 4. From 48 on every tick steps: 48..51 by 0 or 1,
+// 52..55 by 1 or 2, 56..59 by 2 or 4, and 60..63 by 4. The fast patterns run four ticks
+// ahead of the slow rates' grid (measured on decay_dr12/14 and attack_ar12..14).
 inline uint8_t envelopeIncrement(uint8_t rate, uint32_t counter) {
-    static constexpr uint8_t kPattern[4][8] = {{0, 1, 0, 1, 0, 1, 0, 1},
-                                               {0, 1, 0, 1, 1, 1, 0, 1},
-                                               {0, 1, 1, 1, 0, 1, 1, 1},
-                                               {0, 1, 1, 1, 1, 1, 1, 1}};
+    static constexpr uint8_t kSlowPattern[4][8] = {{0, 1, 0, 1, 0, 1, 0, 1},
+                                                   {0, 1, 0, 1, 1, 1, 0, 1},
+                                                   {0, 1, 1, 1, 0, 1, 1, 1},
+                                                   {0, 1, 1, 1, 1, 1, 1, 1}};
+    // Which quarter of an eight-tick cycle doubles the step for rates 52..59.
+    static constexpr uint8_t kFastDouble[4][4] = {{0, 0, 0, 0}, {0, 0, 0, 1}, {0, 1, 0, 1}, {0, 1, 1, 1}};
     const uint32_t high = rate >> 2;
     const uint32_t low = rate & 3;
     if (high == 0) return 0;
-    if (high <= 12) {
+    if (high < 12) {
         const uint32_t shift = 12 - high;
         if (counter & ((1u << shift) - 1)) return 0;
-        return kPattern[low][(counter >> shift) & 7];
+        return kSlowPattern[low][(counter >> shift) & 7];
     }
-    static constexpr uint8_t kFastExtra[4][4] = {{0, 0, 0, 0}, {0, 0, 0, 1}, {0, 1, 0, 1}, {0, 1, 1, 1}};
+    const uint32_t fast = counter + 3;
+    if (high == 12) return kSlowPattern[low][fast & 7];
     if (high == 15) return 4;
     const uint8_t base = uint8_t(1u << (high - 13));
-    return uint8_t(base << kFastExtra[low][(counter >> 1) & 3]);
+    return uint8_t(base << kFastDouble[low][(fast >> 1) & 3]);
 }
 
 }  // namespace vx::opl2

@@ -6,12 +6,16 @@ namespace vx::opl2 {
 // Tremolo and vibrato: both run off the chip's sample counter, whatever the registers say.
 class Lfo {
 public:
-    void reset() { counter_ = 0; tremoloStep_ = 0; }
+    void reset() {
+        counter_ = kCounterAtReset;
+        tremoloStep_ = 0;
+    }
 
-    // Tremolo: a triangle over 210 steps of 64 samples (3.7 Hz) reaching 26 (4.875 dB)
-    // when deep, 6 (1.125 dB) when shallow, in 0.1875 dB envelope steps.
+    // Tremolo: a triangle 0..105..1 over 210 steps of 64 samples (3.7 Hz), divided by 4
+    // when deep (up to 26 = 4.875 dB) or by 16 when shallow (up to 6 = 1.125 dB), in
+    // 0.1875 dB envelope steps.
     uint32_t tremoloAttenuation(bool deep) const {
-        const uint32_t level = tremoloStep_ < 105 ? tremoloStep_ : 209 - tremoloStep_;
+        const uint32_t level = tremoloStep_ <= 105 ? tremoloStep_ : 210 - tremoloStep_;
         return deep ? level >> 2 : level >> 4;
     }
 
@@ -28,10 +32,15 @@ public:
 
     void advance() {
         ++counter_;
-        if ((counter_ & 63) == 0 && ++tremoloStep_ == 210) tremoloStep_ = 0;
+        if ((counter_ & 63) == kTremoloTick && ++tremoloStep_ == 210) tremoloStep_ = 0;
     }
 
 private:
+    // The die's LFO phase at the start of a log, and the tick within 64 at which the
+    // tremolo steps: measured (trem_* and vib_* come out bit-identical with them).
+    static constexpr uint32_t kCounterAtReset = 49;
+    static constexpr uint32_t kTremoloTick = 1;
+
     uint32_t counter_ = 0;
     uint32_t tremoloStep_ = 0;
 };
