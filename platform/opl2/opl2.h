@@ -28,7 +28,8 @@ public:
     }
 
 private:
-    static bool isImplemented(uint8_t address);
+    // The register a written address lands in, or -1 for addresses the chip ignores.
+    static int decodeAddress(uint8_t address);
 
     opl2::Registers registers_;
     opl2::Engine engine_;

@@ -20,7 +20,17 @@ constexpr int kIdleAfterPolls = 3;
 constexpr uint64_t kRetraceSpinNs = 400'000;
 constexpr uint32_t kLongestIdleWaitMs = 20;
 constexpr int kPictureAspectWidth = 4, kPictureAspectHeight = 3;
-constexpr int kInitialScale = 2;
+// Window sizes to start with, largest first: 4:3, and wide enough for 720 columns.
+constexpr SDL_Point kWindowSizes[] = {{1440, 1080}, {1280, 960}, {960, 720}, {800, 600}, {640, 480}};
+
+SDL_Point initialWindowSize() {
+    SDL_Rect usable{0, 0, 1024, 768};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    for (const SDL_Point& size : kWindowSizes)
+        if (size.x * 10 <= usable.w * 9 && size.y * 10 <= usable.h * 9)
+            return size;
+    return kWindowSizes[std::size(kWindowSizes) - 1];
+}
 constexpr int kVirtualScreenLines = 698;
 
 uint16_t biosWordFor(const PcKey& key, SDL_Keymod mods) {
@@ -42,6 +52,8 @@ SdlHost::SdlHost(SdlHostConfig config)
 
 SdlHost::~SdlHost() {
     stopAudio();
+    if (scaled_)
+        SDL_DestroyTexture(scaled_);
     if (texture_)
         SDL_DestroyTexture(texture_);
     if (renderer_)
@@ -63,8 +75,8 @@ bool SdlHost::open() {
         std::fprintf(stderr, "%s: cannot open a window: %s\n", config_.title.c_str(), SDL_GetError());
         return false;
     }
-    window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               640 * kInitialScale, 480 * kInitialScale,
+    const SDL_Point size = initialWindowSize();
+    window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         std::fprintf(stderr, "%s: cannot open a window: %s\n", config_.title.c_str(), SDL_GetError());
@@ -418,6 +430,7 @@ void SdlHost::presentIfDue(bool force) {
             SDL_DestroyTexture(texture_);
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                      frame_.width, frame_.height);
+        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
         textureWidth_ = frame_.width;
         textureHeight_ = frame_.height;
     }
@@ -425,11 +438,36 @@ void SdlHost::presentIfDue(bool force) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     const SDL_Rect rect = pictureRect();
-    SDL_RenderCopy(renderer_, texture_, nullptr, &rect);
+    // Sharp scaling: enlarge by whole numbers with hard pixel edges, then
+    // smooth only the last fraction, so pixels keep even sizes and stay crisp.
+    const int factorX = std::max(1, (rect.w + frame_.width - 1) / frame_.width);
+    const int factorY = std::max(1, (rect.h + frame_.height - 1) / frame_.height);
+    SDL_Texture* source = texture_;
+    if (ensureScaledTexture(frame_.width * factorX, frame_.height * factorY)) {
+        SDL_SetRenderTarget(renderer_, scaled_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        source = scaled_;
+    }
+    SDL_RenderCopy(renderer_, source, nullptr, &rect);
     SDL_RenderPresent(renderer_);
     presentedVersion_ = version;
     lastPresentNs_ = now;
     exposed_ = false;
+}
+
+bool SdlHost::ensureScaledTexture(int width, int height) {
+    if (scaled_ && scaledWidth_ == width && scaledHeight_ == height)
+        return true;
+    if (scaled_)
+        SDL_DestroyTexture(scaled_);
+    scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!scaled_)
+        return false;
+    SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
+    scaledWidth_ = width;
+    scaledHeight_ = height;
+    return true;
 }
 
 void SdlHost::takeScreenshots() {

@@ -58,6 +58,7 @@ private:
     void presentIfDue(bool force = false);
     void waitIdle();
     SDL_Rect pictureRect() const;
+    bool ensureScaledTexture(int width, int height);
     void takeScreenshots();
     void startAudio();
     void stopAudio();
@@ -73,6 +74,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     int textureWidth_ = 0, textureHeight_ = 0;
+    SDL_Texture* scaled_ = nullptr;  // the picture enlarged by whole numbers
+    int scaledWidth_ = 0, scaledHeight_ = 0;
     Frame frame_;
     uint64_t presentedVersion_ = ~0ull;
     uint64_t lastPresentNs_ = 0;
