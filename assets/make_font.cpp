@@ -104,6 +104,8 @@ const std::map<char32_t, Glyph>& handDrawn() {
                         "........", "........", "........", "........", "........", "........", "........"})},  // ⁿ
         {0x2310, drawn({"........", "........", "........", "........", "........", "........", "........",
                         ".#######", ".##.....", ".##.....", ".##.....", "........", "........", "........"})},  // ⌐
+        {0x00B6, drawn({"........", "........", ".#######", "##.##.##", "##.##.##", "##.##.##", ".####.##",
+                        "...##.##", "...##.##", "...##.##", "...##.##", "........", "........", "........"})},  // ¶
         {0x20A7, drawn({"........", "........", "####....", "##.##...", "##.##.#.", "####.###", "##....#.",
                         "##....#.", "##....#.", "##....##", "##.....#", "........", "........", "........"})},  // ₧
     };
@@ -138,6 +140,12 @@ int main(int argc, char** argv) {
         if (code == 0x00 || code == 0x20 || code == 0xFF) continue;
         const char32_t u = vx::cp437ToUnicode(uint8_t(code), vx::Cp437Controls::asGlyphs);
         auto found = font.glyphOf.find(u);
+        // Some fonts claim a character with an empty glyph: that is no glyph.
+        auto empty = [&](size_t g) {
+            for (uint8_t row : font.glyphs[g]) if (row) return false;
+            return true;
+        };
+        if (found != font.glyphOf.end() && empty(found->second)) found = font.glyphOf.end();
         if (found == font.glyphOf.end()) {
             auto alternative = kAlternatives.find(u);
             if (alternative != kAlternatives.end()) found = font.glyphOf.find(alternative->second);

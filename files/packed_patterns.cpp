@@ -89,8 +89,8 @@ PackedPatterns packPatterns(const Song& song, int highestPattern) {
 
     // Each track maps to the lowest-numbered track with the same contents; a
     // track once matched is never used as a reference again.
-    std::vector<uint16_t> map(size_t(n));
-    std::vector<bool> matched(size_t(n), false);
+    std::vector<uint16_t> map(static_cast<size_t>(n));
+    std::vector<bool> matched(static_cast<size_t>(n), false);
     int duplicates = 0;
     for (int r = 0; r < n; ++r) {
         if (matched[size_t(r)]) continue;
@@ -126,15 +126,15 @@ UnpackReport unpackPatterns(ByteReader& in, int storedHighestPattern, Song& song
     const int n = (storedHighestPattern + 1) * kTrackCount;
     const int kept = std::min(n, kMaxTracks);  // tracks the song can hold
 
-    std::vector<uint16_t> map(size_t(n));
+    std::vector<uint16_t> map(static_cast<size_t>(n));
     for (int t = 0; t < n; ++t) {
         if (in.remaining() < 2) report.endedEarly = true;
         map[size_t(t)] = in.u16Or(uint16_t(t));  // a missing entry: the track keeps its own contents
     }
+    if (in.remaining() < 2) report.endedEarly = true;
     const uint16_t storedCount = in.u16Or(0);
-    if (in.atEnd() && storedCount > 0) report.endedEarly = true;
 
-    for (int i = 0; i < storedCount && !in.atEnd(); ++i) {
+    for (int i = 0; i < storedCount; ++i) {
         if (in.remaining() < 2) {
             report.endedEarly = true;
             break;
@@ -146,7 +146,6 @@ UnpackReport unpackPatterns(ByteReader& in, int storedHighestPattern, Song& song
             for (int row = 0; row < kTrackRows; ++row) rows[size_t(row)] = trackEvent(song, t, row);
         decodeTrack(in, t < kept ? rows.data() : nullptr, report);
         if (report.endedEarly) break;
-        if (i + 1 < storedCount && in.atEnd()) report.endedEarly = true;
     }
 
     // Every entry names a lower track, so one ascending pass copies chains too.

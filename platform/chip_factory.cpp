@@ -1,11 +1,12 @@
 #include "platform/machine.h"
+#include "platform/opl2/opl2.h"
 
 namespace vx {
 
-// Until the emulated chip lands, "emulated" is the silent stand-in.
 std::unique_ptr<Opl2Device> makeChip(ChipKind kind) {
     switch (kind) {
     case ChipKind::Emulated:
+        return std::make_unique<Opl2>();
     case ChipKind::Silent:
         return std::make_unique<SilentOpl2>();
     case ChipKind::None:

@@ -1,10 +1,55 @@
 #pragma once
+#include <array>
+#include <cstdint>
+
+#include "screen/buttons.h"
+#include "screen/drawing.h"
 
 namespace vx {
 
 struct Tracker;
 
+// A caption of the main screen, drawn outlined.
+struct Label {
+    uint16_t x, y;
+    const char* text;
+};
+
+constexpr int kScreenBoxCount = 63;
+extern const std::array<Box, kScreenBoxCount> kScreenBoxes;
+extern const std::array<Label, 7> kScreenLabels;
+
+// The welcome message of the status line, 32 characters.
+extern const char kWelcomeMessage[];
+
+constexpr int8_t kNoListRow = -1;
+
+// What the main screen shows that commands change: the buttons' captions and
+// disabled bits, and the file-list row under the pointer.
+struct ScreenLayoutState {
+    MainButtons buttons = initialMainButtons();
+    int8_t highlightedListRow = kNoListRow;
+};
+
 // Draws the complete main screen.
 void drawScreen(Tracker& t);
+
+// The level meter area of a channel: 64 x 32 pixels at x = 40 + 72 c, y = 232.
+constexpr int kMeterAreaX = 40;
+constexpr int kMeterAreaY = 232;
+constexpr int kMeterAreaStep = 72;
+constexpr int kMeterAreaWidth = 64;
+constexpr int kMeterAreaHeight = 32;
+inline int meterAreaX(int channel) { return kMeterAreaX + kMeterAreaStep * channel; }
+// The muted picture over a channel's meters.
+void drawMutedPicture(Tracker& t, int channel);
+// Black again in planes 0..2: the meters of an audible channel start empty.
+void clearMeterArea(Tracker& t, int channel);
+
+// The file list's rows (0..7): the highlight sets plane 1 under a row, so its
+// colour-6 text shows in colour 4 where the pointer has passed.
+constexpr int kListRows = 8;
+void drawFileListHighlight(Tracker& t, int row);
+void eraseFileListHighlight(Tracker& t, int row);
 
 }  // namespace vx

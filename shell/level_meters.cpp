@@ -1,6 +1,12 @@
 #include "shell/level_meters.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/interrupts.h"
+#include "screen/drawing.h"
+#include "screen/pictures.h"
+#include "screen/screen_layout.h"
 #include "shell/tracker.h"
 
 namespace vx {
@@ -8,18 +14,69 @@ namespace vx {
 namespace {
 constexpr uint8_t kFastDecay = 3;
 constexpr uint8_t kFastDecayAbove = 4;
+
+// One bar of level v: line i (0 = top) of the 32 shows the meter picture when
+// v > 32 - i, black otherwise, so v lights its bottom v - 1 lines.
+void drawMeterBar(Tracker& t, int channel, int bar, uint8_t level) {
+    Machine& pc = t.pc;
+    const PlanarPicture& meter = meterPicture();
+    const int x = meterAreaX(channel) + kMeterWidth * bar;
+    for (int p = 0; p < 3; ++p) {
+        planar::beginDirectWrites(pc, static_cast<uint8_t>(1 << p));
+        const uint8_t* picture = meter.plane(p);
+        for (int i = 0; i < kMeterHeight; ++i)
+            pc.vga.writeMemory(planar::address(x, kMeterAreaY + i), level > kMeterHeight - i ? picture[i] : 0);
+    }
+    planar::endWrites(pc);
+}
 }  // namespace
 
-// The bars are not drawn yet; the levels decay as they will once they are.
 void drawLevelMeters(Tracker& t) {
-    InterruptsDisabled guard(t.pc.interruptFlag());
-    const bool slowestRate = t.play.playRate == 0;
-    for (auto& channel : t.meters.level)
-        for (uint8_t& level : channel) {
-            if (level == 0)
-                continue;
-            level -= (slowestRate && level > kFastDecayAbove) ? kFastDecay : 1;
-        }
+    // Take the levels and lower them at once, so the timer handler waits only
+    // for the arithmetic; the bars are drawn from the copy.
+    LevelMeters shown;
+    ChannelEnableMask enabled;
+    {
+        InterruptsDisabled guard(t.pc.interruptFlag());
+        shown = t.meters;
+        enabled = t.channelEnableMask;
+        const bool slowestRate = t.play.playRate == 0;
+        for (auto& channel : t.meters.level)
+            for (uint8_t& level : channel) {
+                if (level == 0)
+                    continue;
+                level -= (slowestRate && level > kFastDecayAbove) ? kFastDecay : 1;
+            }
+    }
+    for (int channel = 0; channel < kTrackCount; ++channel) {
+        if (!(enabled >> channel & 1))
+            continue;  // the muted picture stays
+        for (int bar = 0; bar < kMeterBars; ++bar)
+            if (const uint8_t level = shown.level[channel][bar]; level != 0)
+                drawMeterBar(t, channel, bar, level);
+    }
+}
+
+void raiseLevelMeters(Tracker& t, int channel, int octave, uint8_t level) {
+    uint8_t* bars = t.meters.level[channel];
+    const auto spill = static_cast<uint8_t>(level / 2);
+    bars[octave] = level;
+    if (octave > 0)
+        bars[octave - 1] = std::min<uint8_t>(kMeterMax, static_cast<uint8_t>(bars[octave - 1] + spill));
+    if (octave < kMeterBars - 1)
+        bars[octave + 1] = std::min<uint8_t>(kMeterMax, static_cast<uint8_t>(bars[octave + 1] + spill));
+}
+
+void clearLevelMeters(Tracker& t) {
+    ChannelEnableMask enabled;
+    {
+        InterruptsDisabled guard(t.pc.interruptFlag());
+        std::memset(t.meters.level, 0, sizeof t.meters.level);
+        enabled = t.channelEnableMask;
+    }
+    for (int channel = 0; channel < kTrackCount; ++channel)
+        if (enabled >> channel & 1)
+            clearMeterArea(t, channel);
 }
 
 }  // namespace vx

@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "editors/block_operations.h"
 #include "screen/video_mode.h"
+#include "shell/dialogs.h"
 #include "shell/palette_fade.h"
 #include "shell/tracker.h"
 #include "song/chip_access.h"
@@ -10,8 +12,15 @@
 
 namespace vx {
 
-// The question box does not exist yet: quitting is not asked.
-void quit(Tracker& t) { shutdown(t); }
+void quit(Tracker& t) {
+    // Only a plain "YεS" ends the program; a release outside the button (-1)
+    // is a no like any other answer.
+    if ((ask(t, kQuitQuestion) & 0xFF) != kAnswerYes) {
+        showAllRight(t);
+        return;
+    }
+    shutdown(t);
+}
 
 void shutdown(Tracker& t) {
     Machine& pc = t.pc;

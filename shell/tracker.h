@@ -2,6 +2,11 @@
 #include "platform/interrupts.h"
 #include "platform/machine.h"
 #include "screen/palette.h"
+#include "screen/screen_layout.h"
+#include "editors/block_operations.h"
+#include "shell/dialogs.h"
+#include "shell/input_dispatch.h"
+#include "shell/text_fields.h"
 #include "shell/shell_state.h"
 #include "song/play_state.h"
 #include "song/song.h"
@@ -41,6 +46,11 @@ struct Tracker {
     ShellState shell;
     EditorState editor;
     ScreenState screen;
+    ScreenLayoutState layout;
+    InputState input;
+    DialogState dialog;
+    TextFieldsState fields;
+    BlockState block;
 };
 
 // The program's entry, for both hosts.

@@ -17,4 +17,19 @@ void writeDepth(Tracker& t);
 // Speed 6, play rate 50, depth register 0 (and BDh written with it).
 void setPlaybackDefaults(Tracker& t);
 
+// Retunes a channel to a linear pitch (clamped into 0..2713), key on.
+void writePitch(Tracker& t, int channel, int pitch);
+// Loads the channel's instrument and keys its note on, from its replay record.
+// A channel without an instrument gets only the frequency.
+void triggerNote(Tracker& t, int channel);
+// The two total-level registers of a channel from its volume; silent when
+// the channel is switched off in the enable mask.
+void updateLevels(Tracker& t, int channel);
+// Sounds an instrument (1..26) on channel 8 for the editors, as stored:
+// no volume scaling, the replay's level records untouched.
+void auditionNote(Tracker& t, int instrument, uint8_t note, uint8_t octave);
+
+// Loudness 0..63 of each channel volume 0..63.
+extern const uint8_t kVolumeCurve[64];
+
 }  // namespace vx

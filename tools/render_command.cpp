@@ -1,9 +1,6 @@
 // vxm render INPUT OUTPUT [--rate 44100|48000]: plays a register log or VGM through the
 // emulated YM3812 and writes audio, or converts between log and VGM.
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <string>

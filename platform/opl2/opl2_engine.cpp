@@ -145,7 +145,8 @@ int32_t Engine::rhythmChannels(uint32_t tremolo) {
     const int32_t bassDrum = bdCar.compute(tables_, bdPhase & kPhaseMask, tremolo);
 
     // Hi-hat, snare and cymbal take their phase from bits of the hi-hat's and the
-    // cymbal's phase generators mixed with the noise bit.
+    // cymbal's phase generators mixed with the noise bit. (rhy_tc matches the die sample
+    // for sample once the die's late register writes at start-up are accounted for.)
     Operator& hiHat = operators_[13];
     Operator& tom = operators_[14];
     Operator& snare = operators_[16];
@@ -157,7 +158,9 @@ int32_t Engine::rhythmChannels(uint32_t tremolo) {
         (((hh >> 2) ^ (hh >> 7)) | ((hh >> 3) ^ (tc >> 5)) | ((tc >> 3) ^ (tc >> 5))) & 1;
     const uint32_t hhPhase = (ring << 9) | ((ring ^ noise) ? 0xD0 : 0x34);
     const uint32_t hhBit8 = (hh >> 8) & 1;
-    const uint32_t sdPhase = (hhBit8 << 9) | ((hhBit8 ^ noise) << 8);
+    // The die steps the noise register between the hi-hat's slot and the snare's: the
+    // snare sees the next bit (with one shared bit the pair's levels come out 1.2 dB off).
+    const uint32_t sdPhase = (hhBit8 << 9) | ((hhBit8 ^ noise_.nextBit()) << 8);
     const uint32_t tcPhase = (ring << 9) | 0x100;
 
     const int32_t hiHatOut = hiHat.compute(tables_, hhPhase, tremolo);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/opl2/opl2_lfo.h"
+#include "platform/opl2/opl2_noise.h"
 #include "platform/opl2/opl2_operator.h"
 #include "platform/opl2/opl2_registers.h"
 

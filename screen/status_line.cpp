@@ -1,0 +1,16 @@
+#include "screen/status_line.h"
+
+#include "screen/text.h"
+
+namespace vx {
+
+namespace {
+constexpr int kStatusLine = 171;
+constexpr int kStatusByteColumn = 50;  // x = 400, inside the status box
+}  // namespace
+
+void showStatus(Tracker& t, const char* message) {
+    drawCellText(t, kStatusLine, kStatusByteColumn, message, TextSize::Double);
+}
+
+}  // namespace vx
