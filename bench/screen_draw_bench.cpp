@@ -20,8 +20,6 @@ void BM_DrawScreenAndScanOut(benchmark::State& state) {
         rig.pc().vga.scanOut(frame);
         benchmark::DoNotOptimize(frame.pixels.data());
     }
-    state.counters["ms/screen"] = benchmark::Counter(double(state.iterations()) * 1e-3,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DrawScreenAndScanOut)->Unit(benchmark::kMillisecond);
 

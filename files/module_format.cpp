@@ -26,9 +26,10 @@ bool patternIsEmpty(const uint8_t* pattern) {
 }  // namespace
 
 ModuleKind identifyModule(std::span<const uint8_t> file) {
-    if (file.size() < layout::kHeaderBytes) return ModuleKind::notModule;
+    if (file.size() < layout::kSignature + layout::kSignatureBytesCompared) return ModuleKind::notModule;
     if (std::memcmp(file.data() + layout::kSignature, layout::kSignatureText, layout::kSignatureBytesCompared) != 0)
         return ModuleKind::notModule;
+    if (file.size() < layout::kHeaderBytes) return ModuleKind::unknownVersion;  // a module, but no version to go by
     switch (file[layout::kVersion]) {
     case kPlainModuleVersion: return ModuleKind::plain;
     case kPackedModuleVersion: return ModuleKind::packed;
@@ -55,11 +56,12 @@ ModuleReadResult readModule(std::span<const uint8_t> file, Song& song) {
     ModuleReadResult result;
     const ModuleKind kind = identifyModule(file);
     if (kind == ModuleKind::notModule) return result;
-    result.version = file[layout::kVersion];
     if (kind == ModuleKind::unknownVersion) {
         result.status = ModuleReadStatus::unknownVersion;
+        if (file.size() > layout::kVersion) result.version = file[layout::kVersion];
         return result;
     }
+    result.version = file[layout::kVersion];
     result.status = ModuleReadStatus::loaded;
 
     clearSongData(song);

@@ -37,8 +37,9 @@ enum class ModuleKind : uint8_t {
     unknownVersion,  // the signature with any other version: nothing to read
 };
 
-// Looks only at the signature and version bytes (1062 to 1071); a file too
-// short to hold them is no module.
+// Looks only at the signature and version bytes (1062 to 1071). A file that
+// ends within them is no module before the eighth signature byte, and of no
+// known version after it.
 ModuleKind identifyModule(std::span<const uint8_t> file);
 
 // What the reader had to make of a damaged or cut file. The song then holds
@@ -65,10 +66,10 @@ struct ModuleReadResult {
     uint8_t repairs = 0;  // ModuleRepair bits
 };
 
-// Reads a whole module file image into the song: first empties the song and
-// resets its instruments, then fills in what the file holds. Blanks (20h) in
-// instrument names become FFh, the name blank. Never writes outside the 64
-// patterns, whatever the file holds.
+// Reads a whole module file image into the song (its patterns attached):
+// first empties the song and resets its instruments, then fills in what the
+// file holds. Blanks (20h) in instrument names become FFh, the name blank.
+// Never writes outside the 64 patterns, whatever the file holds.
 ModuleReadResult readModule(std::span<const uint8_t> file, Song& song);
 
 // Song length and order entries as a file stores them: length 1..128, entries

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake pkg-config libsdl2-dev libsndfile1-dev libsamplerate0-dev
           libgtest-dev libgmock-dev libbenchmark-dev libx11-dev
-          xvfb xauth xdotool x11-apps imagemagick sox)
+          console-setup-linux xvfb xauth xdotool x11-apps imagemagick sox)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -152,7 +152,9 @@ TEST(ModuleReader, RecognisesModulesBySignatureAndVersion) {
         file[c.offset] = c.value;
         EXPECT_EQ(identifyModule(file), c.kind) << c.what;
     }
-    EXPECT_EQ(identifyModule(std::vector<uint8_t>(good.begin(), good.begin() + 1071)), ModuleKind::notModule);
+    EXPECT_EQ(identifyModule(std::vector<uint8_t>(good.begin(), good.begin() + 1071)), ModuleKind::unknownVersion);
+    EXPECT_EQ(identifyModule(std::vector<uint8_t>(good.begin(), good.begin() + 1070)), ModuleKind::unknownVersion);
+    EXPECT_EQ(identifyModule(std::vector<uint8_t>(good.begin(), good.begin() + 1069)), ModuleKind::notModule);
     EXPECT_EQ(identifyModule({}), ModuleKind::notModule);
 }
 
@@ -275,7 +277,8 @@ TEST(ModuleReader, KeepsWhatAShortPlainFileHoldsAndLeavesTheRestEmpty) {
         const ModuleReadResult result = readModule(cut, loaded.song);
         ASSERT_TRUE(loaded.guardsIntact()) << length;
         if (length < 1072) {
-            ASSERT_EQ(result.status, ModuleReadStatus::notModule) << length;
+            ASSERT_EQ(result.status, length < 1070 ? ModuleReadStatus::notModule : ModuleReadStatus::unknownVersion) << length;
+            ASSERT_TRUE(sameSong(GuardedSong().song, loaded.song)) << length;
             continue;
         }
         ASSERT_EQ(result.status, ModuleReadStatus::loaded) << length;

@@ -118,6 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         LevelCase{"FullVolumeLoudCarrier", 63, 0, 10, 1, true, 0x40 | 0, 0x80 | 10},
         LevelCase{"ZeroVolumeIsSilent", 0, 0, 10, 1, true, 0x40 | 63, 0x80 | 63},
+        // volume 1 -> loudness 3 -> 60 attenuation
+        LevelCase{"QuietestVolume", 1, 2, 0, 1, true, 0x40 | 62, 0x80 | 60},
         // volume 32 -> loudness 46 -> 17 more attenuation
         LevelCase{"AdditiveScalesBoth", 32, 20, 10, 1, true, 0x40 | 37, 0x80 | 27},
         LevelCase{"AttenuationStopsAt63", 32, 60, 50, 1, true, 0x40 | 63, 0x80 | 63},

@@ -79,7 +79,7 @@ struct BoxCase {
 
 class DrawBox : public ScreenTest, public testing::WithParamInterface<BoxCase> {};
 
-TEST_P(DrawBox, LightTopLeftDarkBottomRightAndTheTopRightCornerUntouched) {
+TEST_P(DrawBox, LightTopLeftDarkBottomRightAndNoEdgeOnTheTopRightCorner) {
     const Box& b = GetParam().box;
     const Planes before = snapshot(vga());
     drawBox(t(), b);
@@ -88,10 +88,11 @@ TEST_P(DrawBox, LightTopLeftDarkBottomRightAndTheTopRightCornerUntouched) {
     expectPixels(before, vga(), b.x - 9, b.y - 2, right + 9, bottom + 2, [&](int x, int y, uint8_t old) {
         const bool inside = x >= b.x && x <= right && y >= b.y && y <= bottom;
         if (!inside) return old;
-        if (x == right && y == b.y) return old;  // never drawn
+        const uint8_t filled = fill == kBoxNoFill ? old : withPlanes(old, fill, 7);
+        if (x == right && y == b.y) return filled;  // no edge reaches it
         if (y == bottom || x == right) return withPlanes(old, b.dark, 7);
         if (y == b.y || x == b.x) return withPlanes(old, b.light, 7);
-        return fill == kBoxNoFill ? old : withPlanes(old, fill, 7);
+        return filled;
     });
 }
 

@@ -10,6 +10,7 @@ namespace vx {
 namespace {
 
 constexpr BiosKey kEscape{0x01, 0x1B};
+constexpr BiosKey kEnter{0x1C, 0x0D};  // answers the quit question with yes
 
 // The real program on a headless PC.
 struct RunningTracker {
@@ -30,6 +31,7 @@ TEST(Quit, EscapePutsTheTextScreenAndCursorBackAndEndsWithZero) {
     RunningTracker run;
     ASSERT_FALSE(run.host.finished());
     run.host.pressKey(kEscape.scan, kEscape.character);
+    run.host.pressKey(kEnter.scan, kEnter.character);
     run.host.runFor(2000);
     ASSERT_TRUE(run.host.finished());
     EXPECT_EQ(run.host.exitCode(), 0);
@@ -46,6 +48,7 @@ TEST(Quit, ShutdownSilencesTheChipAndFadesOutFirst) {
     RunningTracker run;
     const size_t before = run.host.opl2Log().size();
     run.host.pressKey(kEscape.scan, kEscape.character);
+    run.host.pressKey(kEnter.scan, kEnter.character);
     run.host.runFor(2000);
     ASSERT_TRUE(run.host.finished());
     const auto& log = run.host.opl2Log();
@@ -63,6 +66,7 @@ TEST(Quit, ShutdownSilencesTheChipAndFadesOutFirst) {
 TEST(Quit, TheWindowsCloseButtonQuitsLikeEscape) {
     RunningTracker run;
     run.host.machine().requestClose();
+    run.host.pressKey(kEnter.scan, kEnter.character);
     run.host.runFor(2000);
     ASSERT_TRUE(run.host.finished());
     EXPECT_EQ(run.host.exitCode(), 0);
@@ -79,6 +83,7 @@ TEST(MainLoop, AKeyPressedWhileAMouseButtonIsHeldIsReadAndDropped) {
     run.host.runFor(200);
     EXPECT_FALSE(run.host.finished());
     run.host.pressKey(kEscape.scan, kEscape.character);
+    run.host.pressKey(kEnter.scan, kEnter.character);
     run.host.runFor(2000);
     EXPECT_TRUE(run.host.finished());
 }
