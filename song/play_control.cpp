@@ -1,5 +1,7 @@
 #include "song/play_control.h"
 
+#include "screen/video_mode.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -67,6 +69,7 @@ void startPlay(Tracker& t, PlayMode mode, uint8_t position, uint8_t loopStart, u
 }  // namespace
 
 void playSong(Tracker& t) {
+    // A length past the order table (only a damaged file has one) ends at the table's end.
     const uint8_t end = std::min<uint8_t>(t.song.songLength, kOrderTableSize);
     startPlay(t, PlayMode::Song, t.editor.orderPosition, 0, end);
 }
@@ -93,13 +96,20 @@ uint16_t timerDivisorFor(uint8_t rate) {
 }
 
 void startTimer(Tracker& t) {
-    InterruptsDisabled guard(t.pc.interruptFlag());
     PlayState& play = t.play;
-    if (play.playing == kPlaying)
-        return;
-    t.savedTimerVector = t.pc.timerVector();
-    play.timerDivisor = timerDivisorFor(play.playRate);
-    loadTimerCount(t, play.timerDivisor);
+    {
+        InterruptsDisabled guard(t.pc.interruptFlag());
+        if (play.playing == kPlaying)
+            return;
+        t.savedTimerVector = t.pc.timerVector();
+        play.timerDivisor = timerDivisorFor(play.playRate);
+        loadTimerCount(t, play.timerDivisor);
+    }
+    // The handler goes in at the start of a retrace. The wait runs with
+    // interrupts on: holding them off for up to a frame would stall the audio
+    // thread, and the system's own handler is harmless meanwhile.
+    waitRetrace(t);
+    InterruptsDisabled guard(t.pc.interruptFlag());
     t.pc.setTimerVector([&t] { timerHandler(t); });
     play.playing = kPlaying;
     play.startTime = secondsSinceMidnight(t);

@@ -1,6 +1,7 @@
-// vxm render INPUT OUTPUT [--rate 44100|48000]: plays a register log or VGM through the
-// emulated YM3812 and writes audio, or converts between log and VGM.
+// vxm render INPUT OUTPUT [options]: plays a Vorbix module, a register log or a VGM
+// through the emulated YM3812 and writes audio, a register log or a VGM.
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/register_log.h"
 #include "platform/vgm.h"
 #include "tools/audio_output.h"
+#include "tools/core/song_render.h"
 #include "tools/render_progress.h"
 #include "tools/vxm_verbs.h"
 
@@ -19,13 +21,23 @@ namespace vx::tools {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vxm render INPUT OUTPUT [--rate 44100|48000]\n"
+    "usage: vxm render INPUT OUTPUT [--rate 44100|48000] [--seconds N | --loops N] [--fade S]\n"
     "\n"
     "Plays INPUT through the emulated YM3812 and writes OUTPUT.\n"
-    "  INPUT   a register log (.log) or a VGM file with YM3812 writes (.vgm)\n"
-    "  OUTPUT  .wav or .flac: mono 16-bit audio, at the chip's 49716 Hz unless --rate;\n"
-    "          .log or .vgm: the input's register writes in that format\n"
-    "  --rate  resample the audio to 44100 or 48000 Hz (best-quality sinc)\n";
+    "  INPUT      a Vorbix module (.vxm), a register log (.log) or a VGM file with\n"
+    "             YM3812 writes (.vgm)\n"
+    "  OUTPUT     .wav or .flac: mono 16-bit audio, at the chip's 49716 Hz unless --rate;\n"
+    "             .log or .vgm: every register write, in that format\n"
+    "  --rate     resample the audio to 44100 or 48000 Hz (best-quality sinc)\n"
+    "\n"
+    "A module plays as the tracker plays it after loading: song mode from order\n"
+    "position 0, through the tracker's own replay code. Its length:\n"
+    "  (default)  one pass through the song. A pass ends where play comes back to a\n"
+    "             row of the pattern table it has already played, because the song\n"
+    "             wrapped at its end or a jump led back; that row is not played again.\n"
+    "  --loops N  N passes (N from 1 to 100)\n"
+    "  --seconds N  exactly N seconds, however the song runs\n"
+    "  --fade S   fade the audio out over its last S seconds (audio outputs only)\n";
 
 std::string extensionOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
@@ -40,6 +52,8 @@ struct Options {
     std::string input;
     std::string output;
     uint32_t rate = kOplSampleRate;
+    RenderLength length;
+    double fadeSeconds = 0;
 };
 
 class UsageError : public std::runtime_error {
@@ -58,6 +72,24 @@ Options parseOptions(const std::vector<std::string>& args) {
             else if (value == "48000") options.rate = 48000;
             else if (value == "49716") options.rate = kOplSampleRate;
             else throw UsageError("--rate must be 44100 or 48000, not '" + value + "'");
+        } else if (args[i] == "--seconds" || args[i] == "--loops" || args[i] == "--fade") {
+            if (i + 1 == args.size()) throw UsageError(args[i] + " needs a value");
+            const std::string& option = args[i];
+            const std::string& value = args[++i];
+            char* end = nullptr;
+            const double number = std::strtod(value.c_str(), &end);
+            if (end == value.c_str() || *end != '\0' || !(number >= 0))
+                throw UsageError(option + " takes a number, not '" + value + "'");
+            if (option == "--seconds") {
+                if (number <= 0 || number > 24 * 3600) throw UsageError("--seconds must be above 0 and at most a day");
+                options.length.seconds = number;
+            } else if (option == "--loops") {
+                if (number < 1 || number > 100 || number != int(number))
+                    throw UsageError("--loops must be a whole number from 1 to 100");
+                options.length.passes = int(number);
+            } else {
+                options.fadeSeconds = number;
+            }
         } else if (args[i].size() > 1 && args[i][0] == '-') {
             throw UsageError("unknown option '" + args[i] + "'");
         } else {
@@ -78,29 +110,69 @@ RegisterLog loadInput(const std::string& path) {
     throw UsageError("cannot tell the input's type from '" + path + "' (want .log or .vgm)");
 }
 
-void renderAudio(const RegisterLog& log, const Options& options, AudioFormat format) {
-    Opl2 chip;
-    RegisterLogPlayer player(log, chip);
+// Writes what a source renders (a function that fills up to n samples and
+// returns how many, 0 at the end), fading out over the last samples when asked.
+template <typename Source>
+void writeAudio(Source&& source, uint64_t totalSamples, const Options& options, AudioFormat format) {
     AudioFileWriter writer(options.output, format, options.rate);
     std::unique_ptr<Resampler> resampler;
     if (options.rate != kOplSampleRate) resampler = std::make_unique<Resampler>(kOplSampleRate, options.rate);
-    RenderProgress progress(log.endSample);
+    RenderProgress progress(totalSamples);
+    const uint64_t fadeSamples =
+        std::min<uint64_t>(totalSamples, static_cast<uint64_t>(options.fadeSeconds * kOplSampleRate));
+    const uint64_t fadeStart = totalSamples - fadeSamples;
 
     std::vector<int16_t> chunk(8192);
+    uint64_t position = 0;
     for (;;) {
-        const size_t n = player.render(chunk.data(), chunk.size());
-        const bool last = player.finished();
+        const size_t n = source(chunk.data(), chunk.size());
+        for (size_t i = 0; i < n && fadeSamples; ++i) {
+            const uint64_t at = position + i;
+            if (at >= fadeStart) {
+                const double gain = double(totalSamples - at) / double(fadeSamples);
+                chunk[i] = static_cast<int16_t>(chunk[i] * gain);
+            }
+        }
+        position += n;
+        const bool last = n == 0;
         if (resampler) {
             const auto& converted = resampler->process(chunk.data(), n, last);
             writer.write(converted.data(), converted.size());
         } else {
             writer.write(chunk.data(), n);
         }
-        progress.update(player.position());
+        progress.update(position);
         if (last) break;
     }
     writer.close();
     progress.finish();
+}
+
+void renderAudio(const RegisterLog& log, const Options& options, AudioFormat format) {
+    Opl2 chip;
+    RegisterLogPlayer player(log, chip);
+    writeAudio([&](int16_t* out, size_t n) { return player.finished() ? size_t{0} : player.render(out, n); },
+               log.endSample, options, format);
+}
+
+void renderSong(const Options& options, const std::string& outExt) {
+    const std::vector<uint8_t> file = readWholeFile(options.input);
+    if (outExt == "wav" || outExt == "flac") {
+        // The length first (on a silent chip, quickly), so the fade knows where to start.
+        const uint64_t total = options.length.seconds > 0
+                                   ? static_cast<uint64_t>(options.length.seconds * kOplSampleRate + 0.5)
+                                   : measureSongSamples(file, options.length.passes);
+        SongRenderer renderer(file, options.length);
+        writeAudio([&](int16_t* out, size_t n) { return renderer.render(out, n); }, total, options,
+                   outExt == "wav" ? AudioFormat::Wav : AudioFormat::Flac);
+        return;
+    }
+    SongRenderer renderer(file, options.length, ChipKind::Silent);
+    std::vector<int16_t> scratch(1 << 14);
+    while (renderer.render(scratch.data(), scratch.size()) > 0) {
+    }
+    if (outExt == "log") writeRegisterLog(options.output, renderer.registerLog());
+    else writeVgm(options.output, renderer.registerLog());
 }
 
 }  // namespace
@@ -121,6 +193,12 @@ int runRender(const std::vector<std::string>& args) {
         if (!audio && options.rate != kOplSampleRate)
             throw UsageError("--rate applies only to .wav and .flac output");
 
+        if (extensionOf(options.input) == "vxm") {
+            renderSong(options, outExt);
+            return 0;
+        }
+        if (options.length.seconds > 0 || options.length.passes != 1 || options.fadeSeconds > 0)
+            throw UsageError("--seconds, --loops and --fade apply to modules (.vxm)");
         const RegisterLog log = loadInput(options.input);
         if (outExt == "log") writeRegisterLog(options.output, log);
         else if (outExt == "vgm") writeVgm(options.output, log);

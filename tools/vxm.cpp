@@ -10,8 +10,9 @@ namespace {
 
 // To add a verb: write tools/NAME_command.cpp, declare it in vxm_verbs.h, list it here.
 constexpr vx::tools::Verb kVerbs[] = {
-    {"render", "render a register log or VGM file to WAV, FLAC, a register log or VGM",
+    {"render", "render a module, register log or VGM file to WAV, FLAC, a register log or VGM",
      vx::tools::runRender},
+    {"info", "describe a module: name, author, length, patterns, instruments, duration", vx::tools::runInfo},
 };
 
 void printUsage(std::FILE* to) {

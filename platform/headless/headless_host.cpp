@@ -87,8 +87,9 @@ void HeadlessHost::runFor(double milliseconds) {
 }
 
 void HeadlessHost::advanceTo(uint64_t ns) {
+    const bool programThread = std::this_thread::get_id() == thread_.get_id();
     while (clock_.nowNs() < ns) {
-        const uint64_t step = std::min(ns, deadlineNs_);
+        const uint64_t step = programThread ? std::min(ns, deadlineNs_) : ns;
         const uint64_t from = machine_->audio.position();
         const uint64_t to = sampleAt(step);
         if (to > from) {
@@ -98,7 +99,9 @@ void HeadlessHost::advanceTo(uint64_t ns) {
                 audio_.insert(audio_.end(), scratch_.begin(), scratch_.end());
         }
         clock_.set(std::max(step, clock_.nowNs()));
-        if (clock_.nowNs() >= deadlineNs_) {
+        // Only the program's own thread pauses at the deadline; a test that
+        // drives the machine directly just moves time on.
+        if (programThread && clock_.nowNs() >= deadlineNs_) {
             giveTurn(Turn::Test);
             waitForTurn(Turn::Program);
             if (aborting_)

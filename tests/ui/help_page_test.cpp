@@ -19,18 +19,23 @@ bool framesEqual(const Frame& a, const Frame& b) {
     return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
 }
 
-TEST(HelpPage, TheLinesKeepTheirPlacesAndWidths) {
-    int y = 6, count = 0;
-    const HelpLine* line = kHelpLines;
-    for (; line->kind != HelpLine::kEnd; ++line, ++count) {
-        const size_t length = std::strlen(line->text);
-        EXPECT_LE(length, 90u) << "line " << count + 1;
-        if (count < 3) EXPECT_EQ(length, 43u) << "banner line " << count + 1;
-        if (count == 3 || count == 7 || count == 18 || count == 36) EXPECT_EQ(length, 83u) << "rule " << count + 1;
+TEST(HelpPage, EveryLineAtItsPlace) {
+    constexpr int kLineY[37] = {6,   16,  26,  44,  58,  73,  85,  99,  113, 128, 140, 152, 164,
+                                176, 188, 200, 212, 224, 238, 252, 267, 279, 291, 303, 315, 327,
+                                339, 351, 365, 377, 388, 399, 410, 421, 432, 443, 465};
+    constexpr int kRules[] = {3, 7, 18, 36};
+    int y = 6, n = 0;
+    for (const HelpLine* line = kHelpLines; line->kind != HelpLine::kEnd; ++line, ++n) {
+        ASSERT_LT(n, 37);
+        EXPECT_EQ(y, kLineY[n]) << "line " << n + 1;
+        EXPECT_EQ(line->kind, n < 9 || n == 18 || n == 19 || n == 36 ? HelpLine::kCentred : HelpLine::kFromLeft)
+            << "line " << n + 1;
         y += line->advance;
     }
-    EXPECT_EQ(count, 37);
+    EXPECT_EQ(n, 37);
     EXPECT_EQ(y, 465 + 14);
+    for (int n = 0; n < 3; ++n) EXPECT_EQ(std::strlen(kHelpLines[n].text), 43u) << "banner line " << n + 1;
+    for (int n : kRules) EXPECT_EQ(std::strlen(kHelpLines[n].text), 83u) << "rule, line " << n + 1;
     EXPECT_NE(std::strstr(kHelpLines[1].text, "V O R B I X"), nullptr);
 }
 

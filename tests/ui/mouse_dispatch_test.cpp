@@ -173,7 +173,7 @@ TEST(Buttons, TheyAnswerOnTheirEdgesAndOnePixelBeyond) {
     for (const Point& p : points) {
         SCOPED_TRACE(testing::Message() << p.x << ", " << p.y);
         run.press(p.x, p.y);
-        EXPECT_EQ(run.t().input.tracking.heldButton, p.hits ? kButtonStop : kNoButton);
+        EXPECT_EQ(run.t().input.tracking.heldButton, p.hits ? int16_t(kButtonStop) : kNoButton);
         run.release();
         EXPECT_EQ(run.t().input.tracking.heldButton, kNoButton);
     }

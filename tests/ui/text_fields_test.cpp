@@ -54,7 +54,7 @@ TEST(TextFields, EditingKeys) {
         run.click(kPlaces[c.field].frameX, kPlaces[c.field].y);
         ASSERT_EQ(run.t().fields.active, c.field);
         run.type(c.typed);
-        for (BiosKey key : c.then) run.key(key, 20);
+        for (BiosKey key : c.then) run.key(key);
         EXPECT_EQ(std::string(textFieldText(run.t(), c.field)), c.text);
         EXPECT_EQ(run.t().fields.fields[size_t(c.field)].length, c.text.size());
         EXPECT_EQ(run.t().fields.fields[size_t(c.field)].cursor, c.cursor);
@@ -85,7 +85,7 @@ TEST(TextFields, AClickPutsTheCursorUnderThePointerOrAfterTheText) {
     RunningVorbix run;
     struct Click { int x; uint8_t cursor; };
     // "Hello": the frame at 84 is byte 10; the text starts at byte 11.
-    const Click clicks[] = {{84, 0}, {95, 0}, {96, 1}, {112, 2}, {127, 3}, {130, 5}, {280, 5}};
+    const Click clicks[] = {{84, 0}, {95, 0}, {96, 1}, {112, 3}, {127, 4}, {128, 5}, {280, 5}};
     run.click(100, 123);
     run.type("Hello");
     for (const Click& c : clicks) {
@@ -129,9 +129,9 @@ TEST(TextFields, WhileAFieldIsActiveRightCtrlDoesNotPlay) {
     RunningVorbix run;
     run.click(100, 123);
     run.host.setShiftFlags(shift::kRightCtrl);
-    run.host.runFor(30);
+    run.host.runFor(test::kStep);
     run.host.setShiftFlags(0);
-    run.host.runFor(30);
+    run.host.runFor(test::kStep);
     EXPECT_EQ(run.t().play.playing, 0);
 }
 

@@ -32,6 +32,11 @@ constexpr BiosKey character(char c) { return {0x10, static_cast<uint8_t>(c)}; }
 
 constexpr uint16_t kLeftButton = 1;
 
+// While nothing plays, an idle program sleeps until the next tick of the
+// system timer (18.2 Hz): every input is held for longer than one tick so
+// that the program sees it, and sees it before the next one.
+constexpr double kStep = 60;
+
 // The real program on a headless PC, with its state open to the test. The
 // tracker lives on the program's thread; the test looks at it only while
 // the program waits for its turn.
@@ -52,25 +57,25 @@ public:
     Machine& pc() { return host.machine(); }
     const Vga& vga() { return host.machine().vga; }
 
-    void key(BiosKey key, double ms = 40) {
+    void key(BiosKey key, double ms = kStep) {
         host.pressKey(key.scan, key.character);
         host.runFor(ms);
     }
     void type(const std::string& text) {
-        for (char c : text) key(keys::character(c), 20);
+        for (char c : text) key(keys::character(c));
     }
     void moveTo(int x, int y) {
         pc().mouse.setPosition(x, y);
-        host.runFor(30);
+        host.runFor(kStep);
     }
     void press(int x, int y) {
         moveTo(x, y);
         host.setMouseButtons(kLeftButton);
-        host.runFor(30);
+        host.runFor(kStep);
     }
     void release() {
         host.setMouseButtons(0);
-        host.runFor(30);
+        host.runFor(kStep);
     }
     void click(int x, int y) {
         press(x, y);
