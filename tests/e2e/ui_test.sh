@@ -13,6 +13,18 @@ wid=$(timeout 10 xdotool search --sync --name '^vorbix' | head -1) || fail "no w
 sleep 2   # start-up fade
 
 shot() { import -window "$wid" "$WORK/$1.png" || fail "no screenshot $1"; }
+# A screenshot once the picture has settled (fades take longer on a busy machine).
+settled_shot() {
+  shot "$1"
+  for _ in $(seq 20); do
+    sleep 0.5; shot "$1.next"
+    [[ $(differ "$1" "$1.next") == 0 ]] && return
+    mv "$WORK/$1.next.png" "$WORK/$1.png"
+  done
+  fail "the picture did not settle for $1"
+}
+# A click as a hand makes it: the program samples the buttons once a pass.
+click() { xdotool mousedown 1; sleep 0.2; xdotool mouseup 1; sleep 0.2; }
 # Pixels that differ between two screenshots.
 differ() { /usr/bin/compare -metric AE "$WORK/$1.png" "$WORK/$2.png" null: 2>&1 | cut -d' ' -f1 || true; }
 alive() { kill -0 $pid 2>/dev/null || fail "the program ended: $(cat "$WORK/out.txt")"; }
@@ -26,25 +38,24 @@ rx=$(((WIDTH - pw) / 2)); ry=$(((HEIGHT - ph) / 2))
 to_window() { echo "$((rx + ($1 * 2 + 1) * pw / 1440)) $((ry + ($2 * 2 + 1) * ph / 960))"; }
 
 xdotool mousemove --window "$wid" $(to_window 600 400)
-sleep 0.3
-shot main
+settled_shot main
 
 # F1: the help page; any key: the main screen again, pixel for pixel.
-xdotool key F1; sleep 1.5; alive
-shot help
+xdotool key F1; sleep 1; alive
+settled_shot help
 d=$(differ main help); echo "help page differs from the main screen in $d pixels"
 (( d > 50000 )) || fail "F1 did not show the help page"
-xdotool key a; sleep 1.5; alive
-shot back
+xdotool key a; sleep 1; alive
+settled_shot back
 d=$(differ main back); echo "main screen after the help page differs in $d pixels"
 [[ $d == 0 ]] || fail "the main screen did not come back as it was"
 
 # "Play song" (9, 171, 88 x 20). The first click takes the mouse for the
 # window; the pointer stays where the free pointer put it.
 xdotool mousemove --window "$wid" $(to_window 53 181); sleep 0.3
-xdotool click 1; sleep 0.3
-: >"$WORK/out.raw.mark"; start_bytes=$(stat -c %s "$WORK/out.raw")
-xdotool click 1; sleep 3; alive
+click
+start_bytes=$(stat -c %s "$WORK/out.raw")
+click; sleep 3; alive
 shot playing
 # The status line (x 400..655, y 171..192) shows the play status instead of the welcome.
 read -r sx sy <<<"$(to_window 400 171)"; read -r ex ey <<<"$(to_window 655 192)"

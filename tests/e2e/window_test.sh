@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real tracker under Xvfb: its window opens within a few seconds, it stays
-# nearly idle while nothing happens, and closing the window ends it with 0.
+# nearly idle while nothing happens, and closing the window asks whether to
+# quit; confirming with Enter ends it with exit status 0.
 source "$(dirname "$0")/lib.sh"
 in_xvfb
 
@@ -16,8 +17,11 @@ hz=$(getconf CLK_TCK)
 echo "idle CPU: $ticks ticks in 4 s at $hz ticks/s"
 (( ticks * 100 < 5 * 4 * hz )) || fail "idle CPU use is ${ticks} ticks in 4 s, over 5 % of a core"
 
-import -window "$wid" "$WORK/shot.png" || true
 "$BUILD/tests/close_window" "$wid"
+sleep 0.5
+kill -0 $pid 2>/dev/null || fail "ended without asking"
+xdotool windowfocus --sync "$wid"
+xdotool key Return
 for _ in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
 kill -0 $pid 2>/dev/null && { kill $pid; fail "still running 5 s after its window was closed"; }
 wait $pid; status=$?
