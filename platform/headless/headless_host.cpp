@@ -12,8 +12,6 @@ constexpr uint64_t kNsPerSecond = 1'000'000'000;
 // What one poll of a busy loop costs in virtual time, so that even a program
 // that never idles moves time on.
 constexpr uint64_t kPollCostNs = 10'000;
-// Polls in a row that saw nothing new before the program counts as idle.
-constexpr int kIdleAfterPolls = 3;
 // While the retrace bit is set, time moves in small steps until it clears.
 constexpr uint64_t kRetraceStepNs = 16'000;
 
@@ -110,12 +108,6 @@ void HeadlessHost::advanceTo(uint64_t ns) {
     }
 }
 
-uint64_t HeadlessHost::activitySignature() const {
-    const auto& mouse = machine_->mouse.peek();
-    return machine_->vga.pictureVersion() * 1000003u + machine_->audio.ticks() * 7919u +
-           machine_->keyboard.buffered() * 131u + mouse.x * 31u + mouse.y * 17u + mouse.buttons;
-}
-
 void HeadlessHost::idle() {
     // Sleep until the next timer tick (so the program sees every tick) or
     // the deadline, whichever comes first.
@@ -138,11 +130,7 @@ void HeadlessHost::onPoll(PollKind kind) {
         return advanceTo(std::max(machine_->vga.nextRetraceStartNs(), clock_.nowNs() + 1));
     }
     lastPollWasRetrace_ = false;
-    const uint64_t activity = activitySignature();
-    idlePolls_ = activity == lastActivity_ ? idlePolls_ + 1 : 0;
-    lastActivity_ = activity;
-    if (idlePolls_ >= kIdleAfterPolls) {
-        idlePolls_ = 0;
+    if (idle_.idleAfterPoll(*machine_)) {
         idle();
     } else {
         advanceTo(clock_.nowNs() + kPollCostNs);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/idle_detector.h"
 #include "platform/machine.h"
 #include "platform/poll_hook.h"
 #include "platform/vga.h"
@@ -74,7 +75,6 @@ private:
     // pauses the program when the deadline is reached.
     void advanceTo(uint64_t ns);
     void idle();
-    uint64_t activitySignature() const;
 
     HeadlessConfig config_;
     ManualClock clock_;
@@ -93,8 +93,7 @@ private:
     uint64_t deadlineNs_ = 0;
 
     uint64_t polls_ = 0;
-    uint64_t lastActivity_ = 0;
-    int idlePolls_ = 0;
+    IdleDetector idle_;
     bool lastPollWasRetrace_ = false;
 };
 

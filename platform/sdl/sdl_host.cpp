@@ -16,7 +16,6 @@ namespace vx {
 namespace {
 
 constexpr int kAudioBufferSamples = 512;
-constexpr int kIdleAfterPolls = 3;
 constexpr uint64_t kRetraceSpinNs = 400'000;
 constexpr uint32_t kLongestIdleWaitMs = 20;
 constexpr int kPictureAspectWidth = 4, kPictureAspectHeight = 3;
@@ -172,12 +171,6 @@ void SdlHost::silentClockThread() {
 
 // --- Polling: input, presenting, and not spinning ------------------------------
 
-uint64_t SdlHost::activitySignature() const {
-    const auto& mouse = machine_->mouse.peek();
-    return machine_->vga.pictureVersion() * 1000003u + machine_->audio.ticks() * 7919u +
-           machine_->keyboard.buffered() * 131u + mouse.x * 31u + mouse.y * 17u + mouse.buttons;
-}
-
 void SdlHost::onPoll(PollKind kind) {
     if (kind == PollKind::Retrace) {
         // Spinning on the retrace bit: sleep until just before the retrace
@@ -201,11 +194,7 @@ void SdlHost::onPoll(PollKind kind) {
     pumpEvents();
     presentIfDue();
     lastPollWasRetrace_ = false;
-    const uint64_t activity = activitySignature();
-    idlePolls_ = activity == lastActivity_ ? idlePolls_ + 1 : 0;
-    lastActivity_ = activity;
-    if (idlePolls_ >= kIdleAfterPolls) {
-        idlePolls_ = 0;
+    if (idle_.idleAfterPoll(*machine_)) {
         waitIdle();
     }
 }

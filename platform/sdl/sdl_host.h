@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/idle_detector.h"
 #include "platform/machine.h"
 #include "platform/poll_hook.h"
 #include "platform/vga_frame.h"
@@ -64,7 +65,6 @@ private:
     void stopAudio();
     static void audioCallback(void* self, Uint8* stream, int bytes);
     void silentClockThread();
-    uint64_t activitySignature() const;
 
     SdlHostConfig config_;
     std::chrono::steady_clock::time_point start_;
@@ -94,8 +94,7 @@ private:
     bool captured_ = false;
     double mouseRemainderX_ = 0, mouseRemainderY_ = 0;
 
-    uint64_t lastActivity_ = 0;
-    int idlePolls_ = 0;
+    IdleDetector idle_;
     bool lastPollWasRetrace_ = false;
 };
 
