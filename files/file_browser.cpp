@@ -8,5 +8,6 @@ namespace vx {
 void pointDiskTransferArea(Tracker&) {}
 void probeDrives(Tracker&) {}
 void readDirectory(Tracker&) {}
+void drawList(Tracker&) {}
 
 }  // namespace vx

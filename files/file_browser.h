@@ -10,5 +10,7 @@ void pointDiskTransferArea(Tracker& t);
 void probeDrives(Tracker& t);
 // Reads the current directory into the file list.
 void readDirectory(Tracker& t);
+// Draws the eight visible lines of the file list and the path line.
+void drawList(Tracker& t);
 
 }  // namespace vx

@@ -15,6 +15,7 @@ void MouseDriver::restoreDefaults() {
     maxY_ = 199;
     state_ = State{};
     state_.buttons = held;
+    unreadPresses_ = 0;
     state_.x = 320;
     state_.y = 100;
 }
@@ -31,7 +32,12 @@ bool MouseDriver::softwareReset() { return reset(); }
 MouseDriver::State MouseDriver::read() {
     if (hook_)
         hook_->onPoll(PollKind::Input);
-    return installed_ ? state_ : State{};
+    if (!installed_)
+        return State{};
+    State reported = state_;
+    reported.buttons |= unreadPresses_;
+    unreadPresses_ = 0;
+    return reported;
 }
 
 void MouseDriver::setPosition(int x, int y) {

@@ -34,7 +34,12 @@ public:
 
     // Host side: relative motion in driver units, and the buttons held.
     void move(int dx, int dy);
-    void setButtons(uint16_t buttons) { state_.buttons = buttons; }
+    // A button pressed and released again before the program read the state
+    // is reported down once, so a quick click is never lost.
+    void setButtons(uint16_t buttons) {
+        unreadPresses_ |= buttons & ~state_.buttons;
+        state_.buttons = buttons;
+    }
 
     // For tests and the host: the state without counting as a poll.
     const State& peek() const { return state_; }
@@ -50,6 +55,7 @@ private:
     PollHook* hook_ = nullptr;
     bool installed_ = true;
     State state_;
+    uint16_t unreadPresses_ = 0;
     int minX_ = 0, maxX_ = 639, minY_ = 0, maxY_ = 199;
 };
 

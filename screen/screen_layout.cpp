@@ -1,5 +1,11 @@
 #include "screen/screen_layout.h"
 
+#include "editors/instrument_editor.h"
+#include "editors/pattern_editor.h"
+#include "editors/pattern_table.h"
+#include "files/file_browser.h"
+#include "shell/text_fields.h"
+
 #include "screen/pictures.h"
 #include "screen/status_line.h"
 #include "screen/text.h"
@@ -103,8 +109,11 @@ void drawScreen(Tracker& t) {
     for (const Label& label : kScreenLabels)
         drawOutlinedText(t, label.x, label.y, label.text, kLabelColour);
     showStatus(t, kWelcomeMessage);
-    // The pattern view, the file list, the pattern table and the instrument
-    // list draw themselves here once the editors and the browser exist.
+    drawPatternView(t);
+    drawPatternCursor(t);
+    drawList(t);
+    redrawPatternTable(t);
+    drawInstrumentList(t);
     for (const Button& button : t.layout.buttons)
         drawButton(t, button);
     ChannelEnableMask enabled;
@@ -115,7 +124,7 @@ void drawScreen(Tracker& t) {
     for (int channel = 0; channel < kChannels; ++channel)
         if (!(enabled >> channel & 1))
             drawMutedPicture(t, channel);
-    // The three text fields come here once they exist.
+    refreshTextFields(t);
     for (const EdgeLine& edge : kInstrumentListEdges)
         drawVLine(t, edge.x, edge.y, kInstrumentListEdgeLength, 0);
     t.layout.highlightedListRow = kNoListRow;

@@ -1,6 +1,7 @@
 // The key map of the main screen: extended keys (character 0) first, then
 // the keys every focus shares, then the editors, then Escape.
 #include <array>
+#include <cstring>
 
 #include "editors/block_operations.h"
 #include "editors/instrument_editor.h"
@@ -80,8 +81,8 @@ void previousPositionKey(Tracker& t, uint8_t) { previousPosition(t); }
 
 void octaveKey(Tracker& t, uint8_t scan) {
     t.editor.octave = static_cast<uint8_t>(scan - kShiftF1Scan);
-    char message[] = "Turned to octave #0             ";
-    static_assert(sizeof message == sizeof kOctaveMessage);
+    char message[sizeof kOctaveMessage];
+    std::memcpy(message, kOctaveMessage, sizeof message);
     message[kOctaveDigit] = static_cast<char>('1' + t.editor.octave);
     showStatus(t, message);
     endMarking(t);

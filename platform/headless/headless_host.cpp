@@ -104,6 +104,9 @@ void HeadlessHost::advanceTo(uint64_t ns) {
             waitForTurn(Turn::Program);
             if (aborting_)
                 throw Abort{};
+            // The test may have given input meanwhile: let the program look
+            // at once rather than finish the wait it was in.
+            return;
         }
     }
 }

@@ -69,3 +69,21 @@ TEST(MouseDriver, SoftwareResetRestoresTheDefaultRanges) {
 
 }  // namespace
 }  // namespace vx
+
+namespace vx {
+namespace {
+
+TEST(MouseDriver, AClickShorterThanOnePollIsSeenOnce) {
+    MouseDriver mouse;
+    mouse.reset();
+    mouse.setButtons(1);
+    mouse.setButtons(0);  // released before the program looked
+    EXPECT_EQ(mouse.read().buttons, 1);
+    EXPECT_EQ(mouse.read().buttons, 0);
+    mouse.setButtons(2);
+    EXPECT_EQ(mouse.read().buttons, 2);
+    EXPECT_EQ(mouse.read().buttons, 2) << "a held button stays down";
+}
+
+}  // namespace
+}  // namespace vx
