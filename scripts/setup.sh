@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
 # Installs what the build needs (Debian 12, as root) and builds into build/.
-# Usage: scripts/setup.sh [BUILD_DIR [extra cmake arguments...]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,7 +17,23 @@ if ((${#missing[@]})); then
   apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
+# Usage: setup.sh [BUILD_DIR [cmake -D options...] [--target TARGET...]]
 build_dir=${1:-build}
 shift || true
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-cmake --build "$build_dir" -j"$(nproc)"
+configure=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+targets=()
+while (($#)); do
+  if [[ $1 == --target ]]; then
+    shift
+    targets+=("$@")
+    break
+  fi
+  configure+=("$1")
+  shift
+done
+cmake -S . -B "$build_dir" "${configure[@]}" >/dev/null
+if ((${#targets[@]})); then
+  cmake --build "$build_dir" -j"$(nproc)" --target "${targets[@]}"
+else
+  cmake --build "$build_dir" -j"$(nproc)"
+fi

@@ -4,6 +4,7 @@
 #include "screen/palette.h"
 #include "screen/screen_layout.h"
 #include "editors/block_operations.h"
+#include "files/file_browser.h"
 #include "shell/dialogs.h"
 #include "shell/input_dispatch.h"
 #include "shell/text_fields.h"
@@ -51,6 +52,7 @@ struct Tracker {
     DialogState dialog;
     TextFieldsState fields;
     BlockState block;
+    BrowserState browser;
 };
 
 // The program's entry, for both hosts.
