@@ -158,7 +158,9 @@ void joinInstrumentFields(const InstrumentFields& fields, Instrument& instrument
 
 uint8_t instrumentFieldMaximum(int field) { return kFieldLayouts[field].maximum; }
 
-DigitPlace digitPlace(int column) { return kDigitPlaces[column - kInstrumentNameColumns]; }
+DigitPlace digitPlace(int column) {
+    return kDigitPlaces[std::clamp(column - kInstrumentNameColumns, 0, kDigitColumnCount - 1)];
+}
 
 int instrumentColumnPosition(int column) {
     if (column < kInstrumentNameColumns) return kFirstNamePosition + column;

@@ -1,4 +1,5 @@
 #pragma once
+#include "song/song.h"
 
 namespace vx {
 
@@ -16,5 +17,17 @@ void fileListDown(Tracker& t);
 void switchBrowserLists(Tracker& t);
 // A press on a visible line (0..7) of the file list.
 void clickListLine(Tracker& t, int row);
+
+// Shared by the save commands.
+
+// Makes the name end in the four-character extension (".vxm", ".ins"): it
+// goes where the first "." or the end of the name is met among the first
+// nine characters, else after the eighth. False when the name already had it.
+bool putExtension(char name[kTextBytes], const char* extension);
+// putExtension on the "Filename:" field; the fields are redrawn when it changed.
+void applyExtension(Tracker& t, const char* extension);
+// Whether a save may go on: asks "File already exists..." when a file of the
+// field's name can be opened; true only for "YεS" or no such file.
+bool confirmOverwrite(Tracker& t);
 
 }  // namespace vx

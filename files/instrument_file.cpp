@@ -109,21 +109,21 @@ void writeInstrumentFile(Tracker& t) {
     const InstrumentFileImage image = encodeInstrumentFile(t.song.instruments[t.editor.currentInstrument]);
     const std::span<const uint8_t> pieces[] = {image};
     switch (saveFileSafely(t.pc.dos, t.fields.filename, pieces)) {
-    case FileSaveStatus::cannotCreate:
-        showStatus(t, kCannotCreateMessage);
-        return;
     case FileSaveStatus::saved:
         showStatus(t, kSavedMessage);
+        readDirectory(t);
+        drawList(t);
+        break;
+    case FileSaveStatus::cannotCreate:
+    case FileSaveStatus::cannotReplace:
+        showStatus(t, kCannotCreateMessage);
         break;
     case FileSaveStatus::writeFailed:
-    case FileSaveStatus::cannotReplace:
-        // Nothing was saved (an old file keeps its contents): saying so beats
-        // a success message.
+        // Nothing was saved and a file of that name keeps what it held:
+        // saying so beats a success message.
         showStatus(t, kWriteFailedMessage);
         break;
     }
-    readDirectory(t);
-    drawList(t);
 }
 
 }  // namespace vx

@@ -1,14 +1,29 @@
 #!/usr/bin/env bash
 # The real tracker under Xvfb, driven like a user: F1 shows the help page and
-# a key brings back the very same main screen; a click on "Play song" starts
-# play (and sound, once a song with notes can be put in); Escape asks to quit
-# and Enter ends the program with status 0.
+# a key brings back the very same main screen; a click on a song in the file
+# list loads it and a click on "Play song" plays it, audibly; Escape asks to
+# quit and Enter ends the program with status 0.
 source "$(dirname "$0")/lib.sh"
 in_xvfb
 
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/out.raw"
-cd "$WORK"
-"$BUILD/vorbix" >"$WORK/out.txt" 2>&1 & pid=$!
+
+# A plain module (1072-byte header, pattern 0) in the folder the tracker starts
+# in: instrument A sounds, and channel 0 plays a C every 16 rows.
+song="$WORK/tune/song.vxm"
+mkdir "$WORK/tune" "$WORK/home"
+head -c $((1072 + 1728)) /dev/zero >"$song"
+put() { printf "$2" | dd of="$song" bs=1 seek="$1" conv=notrunc status=none; }
+put 0 'E2E'
+put $((48 + 23)) '\x21\x10\xF2\x74\x00\x21\x00\xF2\x74\x00\x06'
+put 932 '\x01'
+put 1062 'DrAVeNToR\x10'
+for row in 0 16 32 48; do put $((1072 + row * 27)) '\x00\x10\x18'; done
+
+# The drives are then A: B: C: D: (HOME) and no E: (no media folder of that
+# user), so the list reads A: B: C: D: . .. Song.vxm.
+cd "$WORK/tune"
+HOME="$WORK/home" USER=vorbix-e2e "$BUILD/vorbix" >"$WORK/out.txt" 2>&1 & pid=$!
 wid=$(timeout 10 xdotool search --sync --name '^vorbix' | head -1) || fail "no window within 10 s"
 sleep 2   # start-up fade
 
@@ -50,8 +65,15 @@ settled_shot back
 d=$(differ main back); echo "main screen after the help page differs in $d pixels"
 [[ $d == 0 ]] || fail "the main screen did not come back as it was"
 
-# "Play song" (9, 171, 88 x 20). The first click takes the mouse for the
-# window; the pointer stays where the free pointer put it.
+# The song on list line 6 (y 54 + 12 x 6). The first click takes the mouse
+# for the window, the second is the program's; Ctrl+F10 frees the mouse again.
+xdotool mousemove --window "$wid" $(to_window 500 131); sleep 0.3
+click
+click; sleep 0.5; alive
+xdotool key ctrl+F10; sleep 0.3
+
+# "Play song" (9, 171, 88 x 20), the same way; the pointer stays where the
+# free pointer put it.
 xdotool mousemove --window "$wid" $(to_window 53 181); sleep 0.3
 click
 start_bytes=$(stat -c %s "$WORK/out.raw")
@@ -69,11 +91,8 @@ d=$(differ status_before status_playing); echo "status line changed in $d pixels
 tail -c +$((start_bytes + 1)) "$WORK/out.raw" >"$WORK/played.raw"
 max=$(sox -t raw -r 49716 -e signed -b 16 -c 1 "$WORK/played.raw" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}')
 echo "maximum amplitude while playing: $max"
-if awk -v m="$max" 'BEGIN { exit !(m > 0.001) }'; then
-  echo "sound: not silent"
-else
-  echo "SKIP (sound part): play runs but is silent: the song is empty, and no song with notes can be put in from the screen until the file browser or the pattern editor is built"
-fi
+awk -v m="$max" 'BEGIN { exit !(m > 0.001) }' || fail "play is silent: the song clicked in the file list did not load"
+echo "sound: not silent"
 
 # Escape: the quit question over the screen; Enter: yes.
 xdotool key Escape; sleep 0.5; alive

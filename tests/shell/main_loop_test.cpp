@@ -66,6 +66,8 @@ TEST(Quit, ShutdownSilencesTheChipAndFadesOutFirst) {
 TEST(Quit, TheWindowsCloseButtonQuitsLikeEscape) {
     RunningTracker run;
     run.host.machine().requestClose();
+    run.host.runFor(200);
+    ASSERT_FALSE(run.host.finished()) << "the close button asks first";
     run.host.pressKey(kEnter.scan, kEnter.character);
     run.host.runFor(2000);
     ASSERT_TRUE(run.host.finished());
@@ -75,6 +77,7 @@ TEST(Quit, TheWindowsCloseButtonQuitsLikeEscape) {
 TEST(MainLoop, AKeyPressedWhileAMouseButtonIsHeldIsReadAndDropped) {
     RunningTracker run;
     run.host.setMouseButtons(2);  // right button
+    run.host.runFor(50);           // a pass has seen it
     run.host.pressKey(kEscape.scan, kEscape.character);
     run.host.runFor(200);
     EXPECT_FALSE(run.host.finished()) << "Escape was dropped";
