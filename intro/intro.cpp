@@ -43,7 +43,10 @@ bool introFrame(Machine& pc, IntroState& intro) {
         drawCreditStamp(pc);
         ++intro.fx.stampFrames;
     }
-    if (pc.in(kKeyboardData) == kEscapeMake && !fade.exiting)
+    // Closing the window counts as Escape, so the host can end the intro too.
+    const bool escape = pc.in(kKeyboardData) == kEscapeMake;
+    const bool closing = pc.takeCloseRequest();
+    if ((escape || closing) && !fade.exiting)
         fade.exiting = true;
     return fade.level >= 1;
 }

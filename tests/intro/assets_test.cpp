@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "intro/assets.h"
@@ -33,7 +34,7 @@ TEST(IntroPalette, FixedEntriesOfTheGradientTheRampsAndTheBlackRanges) {
 TEST(IntroPalette, PurpleGradientFollowsItsCurvesWithinOneUnit) {
     const Palette& p = introPalette();
     for (int i = 1; i <= 128; ++i) {
-        const double red = 32 + 30 * std::sin(2 * M_PI * i / 128), blue = 40 + 19 * std::sin(2 * M_PI * i / 64);
+        const double red = 32 + 30 * std::sin(2 * std::numbers::pi * i / 128), blue = 40 + 19 * std::sin(2 * std::numbers::pi * i / 64);
         EXPECT_LE(std::abs(p[i * 3] - red), 1.0) << "entry " << i;
         EXPECT_EQ(p[i * 3 + 1], 0) << "entry " << i;
         EXPECT_LE(std::abs(p[i * 3 + 2] - blue), 1.0) << "entry " << i;

@@ -8,7 +8,7 @@
 #include "platform/cp437.h"
 #include "platform/headless/headless_host.h"
 #include "platform/png_writer.h"
-#include "screen/golden_png.h"
+#include "support/golden_png.h"
 #include "support/tracker_rig.h"
 
 namespace vx::test {
@@ -89,6 +89,15 @@ TEST_F(IntroProgram, EscapeAfterTheFadeInFadesToBlackThenLeavesTheAdvertisementI
     EXPECT_EQ(host.machine().in(0x21), 0x00) << "every interrupt line enabled again";
     const std::string text(reinterpret_cast<const char*>(intro::exitText()));
     EXPECT_EQ(host.console(), cp437ToUtf8(text.substr(0, text.find('$'))));
+}
+
+TEST_F(IntroProgram, ClosingTheWindowEndsItLikeEscape) {
+    runToFrame(100.5);
+    host.machine().requestClose();
+    EXPECT_GE(framesUntilEnd(100), 63);
+    ASSERT_TRUE(host.finished());
+    EXPECT_EQ(host.exitCode(), 0);
+    EXPECT_NE(host.console().find("VORBIX team"), std::string::npos);
 }
 
 // Two intros in step, one of them given every kind of key but Escape.

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "golden_png.h"
+#include "support/golden_png.h"
 #include "platform/png_writer.h"
 
 namespace vx::test {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "golden_png.h"
+#include "support/golden_png.h"
 #include "platform/headless/headless_host.h"
 #include "platform/png_writer.h"
 #include "screen/pictures.h"

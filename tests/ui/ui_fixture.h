@@ -8,7 +8,7 @@
 
 #include "platform/headless/headless_host.h"
 #include "screen/font.h"
-#include "screen/golden_png.h"
+#include "support/golden_png.h"
 #include "shell/tracker.h"
 #include "support/tracker_rig.h"
 
