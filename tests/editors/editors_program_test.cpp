@@ -29,26 +29,7 @@ void expectScreenGolden(RunningVorbix& run, const std::string& name) {
     constexpr int kWidth = 720, kDownToThePatternViewsEnd = 480;
     Frame frame;
     run.vga().renderPlanes(frame, kWidth, kDownToThePatternViewsEnd, 0, 90);
-    const std::string path = std::string(VX_SOURCE_DIR) + "/tests/editors/golden/" + name + ".png";
-    if (std::getenv("VX_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(test::writeFile(path, test::encodeGoldenPng(frame))) << path;
-        GTEST_SKIP() << "golden picture written: " << path;
-    }
-    std::vector<uint8_t> bytes;
-    ASSERT_TRUE(test::readFile(path, bytes)) << "no golden picture " << path;
-    Frame golden;
-    std::string error;
-    ASSERT_TRUE(test::decodePng(bytes, golden, error)) << error;
-    ASSERT_EQ(frame.width, golden.width);
-    ASSERT_EQ(frame.height, golden.height);
-    int differing = 0, firstX = -1, firstY = -1;
-    for (int y = 0; y < frame.height; ++y)
-        for (int x = 0; x < frame.width; ++x)
-            if (frame.at(x, y) != golden.at(x, y) && differing++ == 0) {
-                firstX = x;
-                firstY = y;
-            }
-    EXPECT_EQ(differing, 0) << "pixels differ from " << path << ", the first at (" << firstX << ", " << firstY << ")";
+    test::expectMatchesGolden(frame, "tests/editors/golden", name);
 }
 
 struct Typed {

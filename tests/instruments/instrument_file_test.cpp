@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "support/file_size_limit.h"
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -241,26 +243,7 @@ TEST_F(InstrumentFiles, SaveInstrWritesTheOwnFileUnderTheFieldsNameWithItsExtens
     }
 }
 
-// Host files larger than `bytes` cannot be written while it lives: a write
-// past it stores what fits and fails, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        previousHandler_ = signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limited = previous_;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    sighandler_t previousHandler_;
-};
+using test::FileSizeLimit;
 
 TEST_F(InstrumentFiles, ASaveThatCannotBeMadeSaysSoAndLeavesTheDiskAsItWas) {
     std::filesystem::create_directory(drive() / "TAKEN.INS");

@@ -148,25 +148,7 @@ TEST_F(IntroProgram, FrameAfterTheFadeInMatchesTheGoldenPicture) {
     const Frame actual = host.frame();
     ASSERT_EQ(actual.width, 320);
     ASSERT_EQ(actual.height, 480);
-    const std::string path = std::string(VX_SOURCE_DIR) + "/tests/intro/golden/intro_frame.png";
-    if (const char* update = std::getenv("VX_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-        ASSERT_TRUE(writeFile(path, encodeGoldenPng(actual))) << path;
-        GTEST_SKIP() << "rewrote " << path;
-    }
-    std::vector<uint8_t> png;
-    ASSERT_TRUE(readFile(path, png)) << path << " is missing; run with VX_UPDATE_GOLDEN=1 to make it";
-    Frame golden;
-    std::string error;
-    ASSERT_TRUE(decodePng(png, golden, error)) << error;
-    ASSERT_EQ(golden.width, actual.width);
-    ASSERT_EQ(golden.height, actual.height);
-    int differing = 0;
-    for (size_t i = 0; i < actual.pixels.size(); ++i) differing += golden.pixels[i] != actual.pixels[i];
-    if (differing) {
-        const std::string saved = std::string(VX_BINARY_DIR) + "/intro_frame.actual.png";
-        writePng(saved, actual);
-        ADD_FAILURE() << differing << " pixels differ from " << path << "; the picture drawn now is in " << saved;
-    }
+    test::expectMatchesGolden(actual, "tests/intro/golden", "intro_frame");
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "support/file_size_limit.h"
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -15,26 +17,7 @@ namespace {
 
 using ModuleFiles = DosOnTempFolder;
 
-// Host files larger than `bytes` cannot be written while it lives: writes
-// past it store what fits, then fail as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        previousHandler_ = signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limited = previous_;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    sighandler_t previousHandler_;
-};
+using test::FileSizeLimit;
 
 TEST_F(ModuleFiles, SavedModulesLoadBackAsTheSongThatWasSaved) {
     GuardedSong source;

@@ -20,31 +20,7 @@ constexpr int kVirtualWidth = 720, kVirtualHeight = 698;
 // Golden pictures live in the source tree; VX_UPDATE_GOLDEN=1 rewrites them
 // from what the program draws now, on purpose.
 void expectMatchesGolden(const Frame& actual, const std::string& name) {
-    const std::string path = std::string(VX_SOURCE_DIR) + "/tests/screen/golden/" + name + ".png";
-    if (const char* update = std::getenv("VX_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-        ASSERT_TRUE(writeFile(path, encodeGoldenPng(actual))) << path;
-        GTEST_SKIP() << "rewrote " << path;
-    }
-    std::vector<uint8_t> png;
-    ASSERT_TRUE(readFile(path, png)) << path << " is missing; run with VX_UPDATE_GOLDEN=1 to make it";
-    Frame golden;
-    std::string error;
-    ASSERT_TRUE(decodePng(png, golden, error)) << path << ": " << error;
-    ASSERT_EQ(golden.width, actual.width);
-    ASSERT_EQ(golden.height, actual.height);
-    int differing = 0, firstX = -1, firstY = -1;
-    for (int y = 0; y < actual.height; ++y)
-        for (int x = 0; x < actual.width; ++x)
-            if (golden.at(x, y) != actual.at(x, y) && differing++ == 0) {
-                firstX = x;
-                firstY = y;
-            }
-    if (differing) {
-        const std::string saved = std::string(VX_BINARY_DIR) + "/" + name + ".actual.png";
-        writePng(saved, actual);
-        ADD_FAILURE() << differing << " pixels differ from " << path << ", the first at (" << firstX << ", "
-                      << firstY << "); the picture drawn now is in " << saved;
-    }
+    test::expectMatchesGolden(actual, "tests/screen/golden", name);
 }
 
 // The program from its start to its main loop, with the fade-in finished.

@@ -1,5 +1,11 @@
 #include "support/golden_png.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/png_writer.h"
+
 #include <algorithm>
 #include <array>
 #include <fstream>
@@ -343,6 +349,34 @@ bool readFile(const std::string& path, std::vector<uint8_t>& bytes) {
     if (!in) return false;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
+}
+
+void expectMatchesGolden(const Frame& actual, const std::string& folder, const std::string& name) {
+    const std::string path = std::string(VX_SOURCE_DIR) + "/" + folder + "/" + name + ".png";
+    if (const char* update = std::getenv("VX_UPDATE_GOLDEN"); update && std::string(update) == "1") {
+        ASSERT_TRUE(writeFile(path, encodeGoldenPng(actual))) << path;
+        GTEST_SKIP() << "rewrote " << path;
+    }
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(readFile(path, png)) << path << " is missing; run with VX_UPDATE_GOLDEN=1 to make it";
+    Frame golden;
+    std::string error;
+    ASSERT_TRUE(decodePng(png, golden, error)) << path << ": " << error;
+    ASSERT_EQ(golden.width, actual.width);
+    ASSERT_EQ(golden.height, actual.height);
+    int differing = 0, firstX = -1, firstY = -1;
+    for (int y = 0; y < actual.height; ++y)
+        for (int x = 0; x < actual.width; ++x)
+            if (golden.at(x, y) != actual.at(x, y) && differing++ == 0) {
+                firstX = x;
+                firstY = y;
+            }
+    if (differing) {
+        const std::string saved = std::string(VX_BINARY_DIR) + "/" + name + ".actual.png";
+        writePng(saved, actual);
+        ADD_FAILURE() << differing << " pixels differ from " << path << ", the first at (" << firstX << ", "
+                      << firstY << "); the picture drawn now is in " << saved;
+    }
 }
 
 }  // namespace vx::test

@@ -17,4 +17,10 @@ bool decodePng(const std::vector<uint8_t>& png, Frame& frame, std::string& error
 bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 bool readFile(const std::string& path, std::vector<uint8_t>& bytes);
 
+// Compares a picture with the golden picture <folder>/<name>.png of the source
+// tree, pixel for pixel; on a difference the picture drawn now is saved in the
+// build folder. With VX_UPDATE_GOLDEN=1 the golden picture is rewritten from
+// this one instead, on purpose, and the test is skipped.
+void expectMatchesGolden(const Frame& actual, const std::string& folder, const std::string& name);
+
 }  // namespace vx::test

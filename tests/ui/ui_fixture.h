@@ -138,26 +138,7 @@ inline bool statusShows(const Vga& vga, const char* message) {
 // Compares the monitor's picture with tests/ui/golden/<name>.png. With
 // VX_UPDATE_GOLDEN set, writes the picture there instead and skips.
 inline void expectGolden(const Frame& frame, const std::string& name) {
-    const std::string path = std::string(VX_SOURCE_DIR) + "/tests/ui/golden/" + name + ".png";
-    if (std::getenv("VX_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(writeFile(path, encodeGoldenPng(frame))) << path;
-        GTEST_SKIP() << "golden picture written: " << path;
-    }
-    std::vector<uint8_t> bytes;
-    ASSERT_TRUE(readFile(path, bytes)) << "no golden picture " << path << " (run with VX_UPDATE_GOLDEN=1 to make it)";
-    Frame golden;
-    std::string error;
-    ASSERT_TRUE(decodePng(bytes, golden, error)) << error;
-    ASSERT_EQ(frame.width, golden.width);
-    ASSERT_EQ(frame.height, golden.height);
-    int differing = 0, firstX = -1, firstY = -1;
-    for (int y = 0; y < frame.height; ++y)
-        for (int x = 0; x < frame.width; ++x)
-            if (frame.at(x, y) != golden.at(x, y) && differing++ == 0) {
-                firstX = x;
-                firstY = y;
-            }
-    EXPECT_EQ(differing, 0) << "pixels differ from " << path << ", the first at (" << firstX << ", " << firstY << ")";
+    expectMatchesGolden(frame, "tests/ui/golden", name);
 }
 
 }  // namespace vx::test
