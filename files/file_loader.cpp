@@ -6,8 +6,11 @@
 #include "editors/instrument_editor.h"
 #include "editors/pattern_editor.h"
 #include "editors/pattern_table.h"
+#include "files/hsc_import.h"
 #include "files/instrument_file.h"
 #include "files/module_file.h"
+#include "files/rad_import.h"
+#include "files/sadt_import.h"
 #include "screen/status_line.h"
 #include "shell/dialogs.h"
 #include "shell/text_fields.h"
@@ -113,9 +116,13 @@ void loadFile(Tracker& t) {
         readInstrumentFile(t, handle);
         break;
     case LoadedFileKind::hscSong:
+        importHscSong(t, handle);
+        break;
     case LoadedFileKind::sadtSong:
+        importSadtSong(t, handle);
+        break;
     case LoadedFileKind::radSong:
-        // This tracker has no importer for these songs yet: the file is left alone.
+        importRadSong(t, handle);
         break;
     case LoadedFileKind::unknownModule:
         break;
