@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -58,7 +59,7 @@ private:
     std::deque<uint8_t> controller_;
     uint8_t lastControllerByte_ = 0;
     uint16_t flags_ = 0;
-    bool biosDelivery_ = true;
+    std::atomic<bool> biosDelivery_{true};
 };
 
 }  // namespace vx

@@ -20,7 +20,11 @@ void Machine::out(uint16_t port, uint8_t value) {
     case 0x21: {
         InterruptsDisabled guard(interruptFlag_);
         pic.out(port, value);
-        keyboard.setBiosDelivery(!pic.irqMasked(1));
+        // A masked IRQ1 keeps keys out of the BIOS buffer. Only the mask
+        // matters here: the timer handler's end of interrupt (port 20h, on the
+        // audio thread) must not touch the keyboard.
+        if (port == 0x21)
+            keyboard.setBiosDelivery(!pic.irqMasked(1));
         return;
     }
     case 0x40:
