@@ -111,7 +111,8 @@ bool readOrderList(ByteReader& in, Song& song) {
         if (copying)
             song.orderTable[copied++] = entry;
     }
-    song.songLength = uint8_t(copied);
+    // A song is never empty: a list that stops at once still plays pattern 0.
+    song.songLength = uint8_t(std::max(copied, 1));
     return whole;
 }
 

@@ -69,6 +69,7 @@ struct LoadCase {
     const char* what;
     std::vector<uint8_t> contents;  // empty: no such file
     bool loads;
+    const char* status = nullptr;   // what a refusal shows; none: the old status stays
 };
 
 TEST(LoadFile, AModuleReplacesTheSongAndAnythingElseLeavesItAlone) {
@@ -79,7 +80,8 @@ TEST(LoadFile, AModuleReplacesTheSongAndAnythingElseLeavesItAlone) {
         {"ninth signature byte differs", withBytes(module, 1070, "X"), true},
         {"version 12h", withBytes(module, 1071, "\x12"), false},
         {"no such file", {}, false},
-        {"a RAD song, which cannot be imported", withBytes({}, 0, "RAD by REALiTY!!"), false},
+        {"a RAD song of no known version", withBytes({}, 0, "RAD by REALiTY!!"), false,
+         "Unknown RAD-Module-Version!?    "},
     };
     OwnSong expected;
     test::composeSong(expected.song);
@@ -108,7 +110,7 @@ TEST(LoadFile, AModuleReplacesTheSongAndAnythingElseLeavesItAlone) {
             EXPECT_EQ(t.play.speed, kDefaultSpeed);
         } else {
             EXPECT_TRUE(test::sameSong(t.song, before.song, 63));
-            EXPECT_TRUE(test::statusShows(rig.pc().vga, kWelcomeMessage));
+            EXPECT_TRUE(test::statusShows(rig.pc().vga, c.status ? c.status : kWelcomeMessage));
             EXPECT_EQ(t.editor.orderPosition, 5);
             EXPECT_EQ(t.play.speed, 3);
         }

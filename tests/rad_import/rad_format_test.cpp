@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <optional>
 
 #include "files/rad_format.h"
@@ -195,7 +197,7 @@ TEST(RadSong, OrderListsConvertUpToTheFirstUnknownPattern) {
     struct OrderCase {
         const char* what;
         std::vector<uint8_t> order;
-        int length;
+        int length;  // entries copied; the song length is at least 1 all the same
     };
     const OrderCase cases[] = {
         {"an entry with bit 7", {0, 1, 2, 130, 3}, 3},
@@ -212,7 +214,7 @@ TEST(RadSong, OrderListsConvertUpToTheFirstUnknownPattern) {
         GuardedSong g;
         g.song.orderTable[0] = 9;
         convertRadSong(buildRad(spec), g.song);
-        EXPECT_EQ(g.song.songLength, c.length);
+        EXPECT_EQ(g.song.songLength, std::max(c.length, 1));
         for (int i = 0; i < c.length; ++i) EXPECT_EQ(g.song.orderTable[i], c.order[size_t(i)]);
         const int tempoPattern = c.length > 0 ? c.order[0] : 9;
         EXPECT_EQ(g.song.event(tempoPattern, 0, 0).command, 7);
