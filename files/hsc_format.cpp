@@ -1,5 +1,7 @@
 #include "files/hsc_format.h"
 
+#include "files/tempo_commands.h"
+
 #include <algorithm>
 #include <array>
 
@@ -134,29 +136,11 @@ void carryInstrumentsAndVolumes(Song& song) {
     }
 }
 
-bool freeForCommand(const Event& e) { return e.command == 0 && e.parameter == 0; }
-
 // HSC songs play at speed 2 on the 18.2 Hz timer. A speed command already in
 // row 0 is kept; the rate always goes in where a track is free.
 void insertTempoCommands(Song& song) {
-    const int p = song.orderTable[0];
-    for (int track = 0; track < kTrackCount; ++track) {
-        Event e = song.event(p, 0, track);
-        if (e.command == kCommandSpeed) break;
-        if (!freeForCommand(e)) continue;
-        e.command = kCommandSpeed;
-        e.parameter = 2;
-        song.setEvent(p, 0, track, e);
-        break;
-    }
-    for (int track = 0; track < kTrackCount; ++track) {
-        Event e = song.event(p, 0, track);
-        if (!freeForCommand(e)) continue;
-        e.command = kCommandSpeed;
-        e.parameter = 0;  // the 18.2 Hz timer
-        song.setEvent(p, 0, track, e);
-        break;
-    }
+    insertSpeedCommandUnlessPresent(song, 2);
+    insertSpeedCommand(song, 0);  // the 18.2 Hz timer
 }
 
 }  // namespace

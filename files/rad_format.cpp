@@ -1,5 +1,7 @@
 #include "files/rad_format.h"
 
+#include "files/tempo_commands.h"
+
 #include <algorithm>
 
 #include "files/byte_reader.h"
@@ -145,8 +147,6 @@ bool readPattern(ByteReader in, Song& song, int pattern) {
     }
 }
 
-bool isFree(const Event& e) { return e.command == 0 && e.parameter == 0; }
-
 }  // namespace
 
 std::optional<uint8_t> radVersion(std::span<const uint8_t> file) {
@@ -193,29 +193,9 @@ Event convertRadEvent(uint8_t noteByte, uint8_t instrumentCommandByte, uint8_t p
 }
 
 void insertTempoCommands(Song& song, std::optional<uint8_t> firstParameter, uint8_t secondParameter) {
-    const int pattern = song.orderTable[0] < kPatternCount ? song.orderTable[0] : 0;
-    if (firstParameter) {
-        for (int track = 0; track < kTrackCount; ++track) {
-            Event e = song.event(pattern, 0, track);
-            if (e.command == kSpeedRateCommand)
-                break;
-            if (isFree(e)) {
-                e.command = kSpeedRateCommand;
-                e.parameter = *firstParameter;
-                song.setEvent(pattern, 0, track, e);
-                break;
-            }
-        }
-    }
-    for (int track = 0; track < kTrackCount; ++track) {
-        Event e = song.event(pattern, 0, track);
-        if (isFree(e)) {
-            e.command = kSpeedRateCommand;
-            e.parameter = secondParameter;
-            song.setEvent(pattern, 0, track, e);
-            break;
-        }
-    }
+    if (firstParameter)
+        insertSpeedCommandUnlessPresent(song, *firstParameter);
+    insertSpeedCommand(song, secondParameter);
 }
 
 RadConversion convertRadSong(std::span<const uint8_t> file, Song& song) {

@@ -1,5 +1,7 @@
 #include "files/sadt_format.h"
 
+#include "files/tempo_commands.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -105,20 +107,6 @@ void readTrack(std::span<const uint8_t> file, int track, Song& song, int pattern
     }
 }
 
-// The rate goes into row 0 of the first pattern played, in the first track
-// with neither command nor parameter; with none free it is left out.
-void insertPlayRate(Song& song, uint8_t rate) {
-    const int pattern = song.orderTable[0];
-    for (int track = 0; track < kTrackCount; ++track) {
-        Event event = song.event(pattern, 0, track);
-        if (event.command == 0 && event.parameter == 0) {
-            event.command = kSpeedCommand;
-            event.parameter = rate;
-            song.setEvent(pattern, 0, track, event);
-            return;
-        }
-    }
-}
 
 }  // namespace
 
@@ -156,7 +144,7 @@ uint8_t convertSadtSong(std::span<const uint8_t> file, Song& song) {
         const int track = byteAt(file, kTrackTable + size_t(i));
         if (track >= 1 && track <= kTrackNumbers) readTrack(file, track, song, i / kTrackCount, i % kTrackCount);
     }
-    insertPlayRate(song, rate);
+    insertSpeedCommand(song, rate);
     return rate;
 }
 
