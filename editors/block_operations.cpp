@@ -117,17 +117,18 @@ PatternScope scope(const Tracker& t) { return t.input.scope; }
 bool patternEditorHasFocus(const Tracker& t) { return t.shell.focus == Focus::PatternEditor; }
 void markEdited(Tracker& t) { t.song.edited = 1; }
 
-// The marked rows go into the block clipboard; true when there was a marking.
-bool storeBlock(Tracker& t) {
-    if (!markingUnderWay(t)) {
-        showMarkFirst(t);
-        return false;
-    }
-    const Cells block = markedBlock(t);
+// Block-scope operations other than paste act on the marked rows only.
+bool markingOrMarkFirst(Tracker& t) {
+    if (markingUnderWay(t))
+        return true;
+    showMarkFirst(t);
+    return false;
+}
+
+void storeBlock(Tracker& t, const Cells& block) {
     copyOut(t, block, t.block.blockClipboard.data());
     t.block.blockLength = static_cast<uint8_t>(block.lastRow - block.firstRow);
     t.block.blockStored = true;
-    return true;
 }
 
 // The block goes in at the cursor row of the cursor track; what would fall
@@ -156,10 +157,8 @@ void transposeInScope(Tracker& t, Event (*change)(Event)) {
         break;
     case PatternScope::Block:
         // The marking stays, so the same block can be moved again.
-        if (!markingUnderWay(t)) {
-            showMarkFirst(t);
+        if (!markingOrMarkFirst(t))
             return;
-        }
         markEdited(t);
         transpose(t, markedBlock(t), change);
         break;
@@ -216,13 +215,11 @@ void cut(Tracker& t) {
         empty(t, wholeTrack(t));
         break;
     case PatternScope::Block: {
-        if (!markingUnderWay(t)) {
-            showMarkFirst(t);
+        if (!markingOrMarkFirst(t))
             return;
-        }
         markEdited(t);
         const Cells block = markedBlock(t);
-        storeBlock(t);
+        storeBlock(t, block);
         empty(t, block);
         break;
     }
@@ -242,8 +239,9 @@ void copy(Tracker& t) {
         copyOut(t, wholeTrack(t), t.block.trackClipboard.data());
         break;
     case PatternScope::Block:
-        if (!storeBlock(t))
+        if (!markingOrMarkFirst(t))
             return;
+        storeBlock(t, markedBlock(t));
         break;
     }
     showAllRight(t);

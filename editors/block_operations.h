@@ -9,19 +9,20 @@ namespace vx {
 struct Tracker;
 
 constexpr uint8_t kNoMark = 0xFF;
-constexpr size_t kTrackBytes = kRowsPerPattern * kEventBytes;
 
 // The block being marked with Space in the pattern editor, and the three
 // clipboards of the block buttons: one per scope, so that a copied track and
 // a copied block do not replace each other. Loading or clearing a song leaves
 // the clipboards alone.
 struct BlockState {
+    using TrackEvents = std::array<uint8_t, size_t(kRowsPerPattern) * kEventBytes>;
+
     uint8_t markStart = kNoMark;  // first row marked, or kNoMark
     uint8_t markEnd = 0;          // the cursor row at the last mark update
 
     std::array<uint8_t, kPatternBytes> patternClipboard{};  // the pattern's own layout
-    std::array<uint8_t, kTrackBytes> trackClipboard{};      // 64 events, row 0 first
-    std::array<uint8_t, kTrackBytes> blockClipboard{};      // first marked row first
+    TrackEvents trackClipboard{};  // 64 events, row 0 first
+    TrackEvents blockClipboard{};  // first marked row first
     uint8_t blockLength = 0;   // events in the block clipboard minus 1
     bool blockStored = false;  // a block has been cut or copied since start-up
 };
