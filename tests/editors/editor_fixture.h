@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "support/screen_memory.h"
 #include "screen/drawing.h"
 #include "screen/font.h"
 #include "shell/tracker.h"
@@ -26,15 +27,7 @@ constexpr BiosKey kCtrlLeft{0x73, 0x00};
 // noise, so that drawing into the wrong plane or the wrong place shows.
 class EditorTest : public testing::Test {
 protected:
-    EditorTest() {
-        Machine& pc = rig.pc();
-        pc.vga.setMode(0x12);
-        for (int p = 0; p < 4; ++p) {
-            planar::beginDirectWrites(pc, uint8_t(1 << p));
-            for (uint32_t a = 0; a < Vga::kPlaneSize; ++a) pc.vga.writeMemory(a, uint8_t(a * 37 + p * 91 + (a >> 7)));
-        }
-        planar::endWrites(pc);
-    }
+    EditorTest() { fillPlanesWithPattern(rig.pc()); }
 
     Tracker& t() { return rig.tracker; }
     const Vga& vga() { return rig.pc().vga; }

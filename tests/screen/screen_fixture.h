@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "support/screen_memory.h"
 #include "screen/drawing.h"
 #include "shell/tracker.h"
 #include "support/tracker_rig.h"
@@ -41,15 +42,7 @@ inline uint8_t colourAt(const Vga& vga, int x, int y) {
 // it should not shows up.
 class ScreenTest : public testing::Test {
 protected:
-    ScreenTest() {
-        rig.pc().vga.setMode(0x12);
-        Machine& pc = rig.pc();
-        for (int p = 0; p < 4; ++p) {
-            planar::beginDirectWrites(pc, uint8_t(1 << p));
-            for (uint32_t a = 0; a < Vga::kPlaneSize; ++a) pc.vga.writeMemory(a, uint8_t(a * 37 + p * 91 + (a >> 7)));
-        }
-        planar::endWrites(pc);
-    }
+    ScreenTest() { fillPlanesWithPattern(rig.pc()); }
 
     Tracker& t() { return rig.tracker; }
     const Vga& vga() { return rig.pc().vga; }
