@@ -13,7 +13,7 @@ namespace {
 
 using test::buildRad;
 using test::GuardedSong;
-using test::RadFileSpec;
+using test::RadFilePlan;
 
 struct EventCase {
     const char* what;
@@ -115,18 +115,18 @@ const std::vector<uint8_t> kPatternOne = {
     0xBF, 0x80, 0x11, 0x1F, 0x02,  // row 63, last line: channel 0 last, instrument 1, speed 2
 };
 
-RadFileSpec sampleSpec() {
-    RadFileSpec spec;
-    spec.flags = 0xC6;
-    spec.description = "A tune\x01\xFF";
-    spec.instruments = {
+RadFilePlan sampleSpec() {
+    RadFilePlan plan;
+    plan.flags = 0xC6;
+    plan.description = "A tune\x01\xFF";
+    plan.instruments = {
         {1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
         {30, {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}},
         {26, {0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x29, 0x2A, 0x2B}},
     };
-    spec.order = {1, 0, 2, 130, 3};
-    spec.patterns = {{1, kPatternOne}, {31, {0x80, 0x80, 0x11, 0x10}}};
-    return spec;
+    plan.order = {1, 0, 2, 130, 3};
+    plan.patterns = {{1, kPatternOne}, {31, {0x80, 0x80, 0x11, 0x10}}};
+    return plan;
 }
 
 TEST(RadSong, ASmallSongConvertsWhole) {
@@ -182,11 +182,11 @@ TEST(RadSong, FlagsGiveRateAndSpeedInRowZero) {
     };
     for (const FlagCase& c : cases) {
         SCOPED_TRACE(int(c.flags));
-        RadFileSpec spec;
-        spec.flags = c.flags;
-        spec.order = {0};
+        RadFilePlan plan;
+        plan.flags = c.flags;
+        plan.order = {0};
         GuardedSong g;
-        convertRadSong(buildRad(spec), g.song);
+        convertRadSong(buildRad(plan), g.song);
         EXPECT_EQ(g.song.event(0, 0, 0), c.first);
         EXPECT_EQ(g.song.event(0, 0, 1), c.second);
         EXPECT_EQ(g.song.event(0, 0, 2), Event{});
@@ -209,11 +209,11 @@ TEST(RadSong, OrderListsConvertUpToTheFirstUnknownPattern) {
     };
     for (const OrderCase& c : cases) {
         SCOPED_TRACE(c.what);
-        RadFileSpec spec;
-        spec.order = c.order;
+        RadFilePlan plan;
+        plan.order = c.order;
         GuardedSong g;
         g.song.orderTable[0] = 9;
-        convertRadSong(buildRad(spec), g.song);
+        convertRadSong(buildRad(plan), g.song);
         EXPECT_EQ(g.song.songLength, std::max(c.length, 1));
         for (int i = 0; i < c.length; ++i) EXPECT_EQ(g.song.orderTable[i], c.order[size_t(i)]);
         const int tempoPattern = c.length > 0 ? c.order[0] : 9;
@@ -270,9 +270,9 @@ TEST(RadSong, AFileCutAnywhereKeepsOnlyWhatItHolds) {
 }
 
 TEST(RadSong, PatternOffsetsOutsideTheFileAndEndlessLinesAreHarmless) {
-    RadFileSpec spec;
-    spec.order = {0};
-    std::vector<uint8_t> file = buildRad(spec);
+    RadFilePlan plan;
+    plan.order = {0};
+    std::vector<uint8_t> file = buildRad(plan);
     const size_t table = file.size() - 64;
     // Pattern 2 far past the end; pattern 3 pointing into its own offset table.
     file[table + 4] = 0xFF;

@@ -18,7 +18,7 @@ namespace vx {
 namespace {
 
 using test::buildRad;
-using test::RadFileSpec;
+using test::RadFilePlan;
 
 const std::filesystem::path kSongs = test::sharedTestdata("songs/rad");
 
@@ -97,17 +97,17 @@ TEST(RadSharedSongs, Rip4MatchesItsBytes) {
 
 // A song that sounds: instrument 1 audible, notes on channel 0 every 4 rows.
 std::vector<uint8_t> playableRad() {
-    RadFileSpec spec;
-    spec.flags = 0x03;
-    spec.instruments = {{1, {0x01, 0x01, 0x00, 0x10, 0xF0, 0xF0, 0x77, 0x77, 0x01, 0x00, 0x00}}};
-    spec.order = {0};
+    RadFilePlan plan;
+    plan.flags = 0x03;
+    plan.instruments = {{1, {0x01, 0x01, 0x00, 0x10, 0xF0, 0xF0, 0x77, 0x77, 0x01, 0x00, 0x00}}};
+    plan.order = {0};
     std::vector<uint8_t> lines;
     for (int row = 0; row < 64; row += 4) {
         lines.push_back(uint8_t(row | (row == 60 ? 0x80 : 0)));
         lines.insert(lines.end(), {0x80, uint8_t(0x40 | (1 + row / 4 % 11)), 0x10});
     }
-    spec.patterns = {{0, lines}};
-    return buildRad(spec);
+    plan.patterns = {{0, lines}};
+    return buildRad(plan);
 }
 
 struct LoaderCase {
@@ -119,7 +119,7 @@ struct LoaderCase {
 };
 
 TEST(RadImport, TheLoaderConvertsOrRefusesAndShowsWhy) {
-    RadFileSpec v2;
+    RadFilePlan v2;
     v2.version = 0x21;
     const std::vector<uint8_t> song = playableRad();
     const LoaderCase cases[] = {
