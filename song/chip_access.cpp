@@ -12,10 +12,6 @@ namespace {
 constexpr uint16_t kAddressPort = 0x388;
 constexpr uint16_t kDataPort = 0x389;
 constexpr uint8_t kTimer1Flag = 0x40;
-// The delays the chip needs after an address and after a data write, as
-// status reads. They belong to real hardware; the emulated chip ignores them.
-constexpr int kAddressDelayReads = 6;
-constexpr int kDataDelayReads = 22;
 
 // Cell register offsets of each channel's modulator and carrier.
 constexpr uint8_t kModulatorOffset[kTrackCount] = {0x00, 0x01, 0x02, 0x08, 0x09, 0x0A, 0x10, 0x11, 0x12};
@@ -79,14 +75,11 @@ const uint8_t kVolumeCurve[64] = {
     54, 54, 55, 56, 56, 57, 57, 58, 58, 59, 59, 60, 60, 61, 61, 62, 62, 63, 63, 63};
 
 void writeRegister(Tracker& t, uint8_t reg, uint8_t value) {
-    // Address and data go in together: the timer handler cannot cut in.
-    InterruptsDisabled guard(t.pc.interruptFlag());
-    t.pc.out(kAddressPort, reg);
-    for (int i = 0; i < kAddressDelayReads; ++i)
-        t.pc.in(kAddressPort);
-    t.pc.out(kDataPort, value);
-    for (int i = 0; i < kDataDelayReads; ++i)
-        t.pc.in(kAddressPort);
+    // Address and data go in together, so the timer handler cannot cut in.
+    // The status reads a real card needs as delays after each are left out:
+    // the emulated chip takes a write at once, and on the audio thread they
+    // were 28 locked port reads per register.
+    t.pc.writeOpl2(reg, value);
 }
 
 void detectChip(Tracker& t) {
