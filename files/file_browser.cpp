@@ -76,16 +76,6 @@ void drawLine(Tracker& t, int i, const FileListEntry& entry) {
     drawCellText(t, y, kLastByteColumn + 1 - int(std::strlen(right)), right);
 }
 
-// Start-up draws the list with the display blanked: then there is no
-// picture to keep from tearing and no retrace worth waiting for.
-bool displayShown(Tracker& t) {
-    constexpr uint16_t kSequencerIndex = 0x3C4;
-    constexpr uint8_t kClockingMode = 0x01;
-    constexpr uint8_t kScreenOff = 0x20;
-    t.pc.out(kSequencerIndex, kClockingMode);
-    return !(t.pc.in(kSequencerIndex + 1) & kScreenOff);
-}
-
 // The path line holds 33 characters; a deeper path shows its end, where the
 // current directory's own name is.
 void drawPathLine(Tracker& t) {
@@ -94,8 +84,7 @@ void drawPathLine(Tracker& t) {
         return;
     const size_t length = std::strlen(path);
     const char* shown = length > kPathCharacters ? path + (length - kPathCharacters) : path;
-    if (displayShown(t))
-        waitRetrace(t);
+    waitRetrace(t);
     fillRect(t, kListX, kPathLine, kPathWidth, kLineHeight, 0, kPicturePlanes);
     drawCellText(t, kPathLine, kNameByteColumn, shown);
 }
