@@ -36,18 +36,25 @@ bool readPsf1(const std::string& d, PsfFont& font) {
     const uint8_t mode = uint8_t(d[2]);
     const int height = uint8_t(d[3]);
     const size_t count = (mode & 1) ? 512 : 256;
-    if (height != kRows) return fail("the font is not 14 rows high");
-    if (!(mode & 6)) return fail("the font has no Unicode table");
+    if (height != kRows)
+        return fail("the font is not 14 rows high");
+    if (!(mode & 6))
+        return fail("the font has no Unicode table");
     size_t at = 4;
-    if (d.size() < at + count * kRows) return fail("the font is cut short");
-    for (size_t g = 0; g < count; ++g, at += kRows) font.glyphs.emplace_back(d.begin() + long(at), d.begin() + long(at + kRows));
+    if (d.size() < at + count * kRows)
+        return fail("the font is cut short");
+    for (size_t g = 0; g < count; ++g, at += kRows)
+        font.glyphs.emplace_back(d.begin() + long(at), d.begin() + long(at + kRows));
     for (size_t g = 0; g < count && at + 1 < d.size(); ++g) {
         for (;;) {
-            if (at + 1 >= d.size()) return fail("the Unicode table is cut short");
+            if (at + 1 >= d.size())
+                return fail("the Unicode table is cut short");
             const char32_t u = char32_t(uint8_t(d[at]) | uint8_t(d[at + 1]) << 8);
             at += 2;
-            if (u == 0xFFFF) break;
-            if (u == 0xFFFE) continue;  // sequences follow: not needed here
+            if (u == 0xFFFF)
+                break;
+            if (u == 0xFFFE)
+                continue;  // sequences follow: not needed here
             font.glyphOf.emplace(u, g);
         }
     }
@@ -56,24 +63,35 @@ bool readPsf1(const std::string& d, PsfFont& font) {
 
 // PSF 2: a 32-byte header; a UTF-8 table, one 0xFF-ended entry per glyph.
 bool readPsf2(const std::string& d, PsfFont& font) {
-    if (d.size() < 32) return fail("the font header is cut short");
+    if (d.size() < 32)
+        return fail("the font header is cut short");
     const uint32_t headerSize = little32(d, 8), flags = little32(d, 12), count = little32(d, 16);
     const uint32_t glyphBytes = little32(d, 20), height = little32(d, 24), width = little32(d, 28);
-    if (height != kRows || width != 8 || glyphBytes != kRows) return fail("the font is not 8 x 14");
-    if (!(flags & 1)) return fail("the font has no Unicode table");
+    if (height != kRows || width != 8 || glyphBytes != kRows)
+        return fail("the font is not 8 x 14");
+    if (!(flags & 1))
+        return fail("the font has no Unicode table");
     size_t at = headerSize;
-    if (d.size() < at + size_t(count) * kRows) return fail("the font is cut short");
-    for (uint32_t g = 0; g < count; ++g, at += kRows) font.glyphs.emplace_back(d.begin() + long(at), d.begin() + long(at + kRows));
+    if (d.size() < at + size_t(count) * kRows)
+        return fail("the font is cut short");
+    for (uint32_t g = 0; g < count; ++g, at += kRows)
+        font.glyphs.emplace_back(d.begin() + long(at), d.begin() + long(at + kRows));
     for (uint32_t g = 0; g < count && at < d.size(); ++g) {
         bool inSequence = false;
         while (at < d.size() && uint8_t(d[at]) != 0xFF) {
             const uint8_t lead = uint8_t(d[at]);
-            if (lead == 0xFE) { inSequence = true; ++at; continue; }
+            if (lead == 0xFE) {
+                inSequence = true;
+                ++at;
+                continue;
+            }
             int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
             char32_t u = length == 1 ? lead : char32_t(lead & (0x7F >> length));
-            for (int i = 1; i < length && at + i < d.size(); ++i) u = u << 6 | (uint8_t(d[at + i]) & 0x3F);
+            for (int i = 1; i < length && at + i < d.size(); ++i)
+                u = u << 6 | (uint8_t(d[at + i]) & 0x3F);
             at += size_t(length);
-            if (!inSequence) font.glyphOf.emplace(u, g);
+            if (!inSequence)
+                font.glyphOf.emplace(u, g);
         }
         ++at;
     }
@@ -86,7 +104,8 @@ Glyph drawn(std::initializer_list<const char*> rows) {
     int r = 0;
     for (const char* row : rows) {
         uint8_t bits = 0;
-        for (int x = 0; x < 8; ++x) bits = uint8_t(bits << 1 | (row[x] == '#'));
+        for (int x = 0; x < 8; ++x)
+            bits = uint8_t(bits << 1 | (row[x] == '#'));
         g[size_t(r++)] = bits;
     }
     return g;
@@ -94,20 +113,20 @@ Glyph drawn(std::initializer_list<const char*> rows) {
 
 const std::map<char32_t, Glyph>& handDrawn() {
     static const std::map<char32_t, Glyph> glyphs = {
-        {0x2229, drawn({"........", "........", "........", "........", "........", ".#####..", "##...##.",
-                        "##...##.", "##...##.", "##...##.", "##...##.", "##...##.", "........", "........"})},  // ∩
-        {0x221E, drawn({"........", "........", "........", "........", "........", "........", ".##..##.",
-                        "#..##..#", "#..##..#", ".##..##.", "........", "........", "........", "........"})},  // ∞
-        {0x2261, drawn({"........", "........", "........", "........", ".######.", "........", "........",
-                        ".######.", "........", "........", ".######.", "........", "........", "........"})},  // ≡
-        {0x207F, drawn({"........", "........", "##.##...", ".##.##..", ".##.##..", ".##.##..", ".##.##..",
-                        "........", "........", "........", "........", "........", "........", "........"})},  // ⁿ
-        {0x2310, drawn({"........", "........", "........", "........", "........", "........", "........",
-                        ".#######", ".##.....", ".##.....", ".##.....", "........", "........", "........"})},  // ⌐
-        {0x00B6, drawn({"........", "........", ".#######", "##.##.##", "##.##.##", "##.##.##", ".####.##",
-                        "...##.##", "...##.##", "...##.##", "...##.##", "........", "........", "........"})},  // ¶
-        {0x20A7, drawn({"........", "........", "####....", "##.##...", "##.##.#.", "####.###", "##....#.",
-                        "##....#.", "##....#.", "##....##", "##.....#", "........", "........", "........"})},  // ₧
+        {0x2229, drawn({"........", "........", "........", "........", "........", ".#####..", "##...##.", "##...##.",
+                        "##...##.", "##...##.", "##...##.", "##...##.", "........", "........"})},  // ∩
+        {0x221E, drawn({"........", "........", "........", "........", "........", "........", ".##..##.", "#..##..#",
+                        "#..##..#", ".##..##.", "........", "........", "........", "........"})},  // ∞
+        {0x2261, drawn({"........", "........", "........", "........", ".######.", "........", "........", ".######.",
+                        "........", "........", ".######.", "........", "........", "........"})},  // ≡
+        {0x207F, drawn({"........", "........", "##.##...", ".##.##..", ".##.##..", ".##.##..", ".##.##..", "........",
+                        "........", "........", "........", "........", "........", "........"})},  // ⁿ
+        {0x2310, drawn({"........", "........", "........", "........", "........", "........", "........", ".#######",
+                        ".##.....", ".##.....", ".##.....", "........", "........", "........"})},  // ⌐
+        {0x00B6, drawn({"........", "........", ".#######", "##.##.##", "##.##.##", "##.##.##", ".####.##", "...##.##",
+                        "...##.##", "...##.##", "...##.##", "........", "........", "........"})},  // ¶
+        {0x20A7, drawn({"........", "........", "####....", "##.##...", "##.##.#.", "####.###", "##....#.", "##....#.",
+                        "##....#.", "##....##", "##.....#", "........", "........", "........"})},  // ₧
     };
     return glyphs;
 }
@@ -131,24 +150,30 @@ int main(int argc, char** argv) {
         ok = readPsf2(data, font);
     else
         fail("standard input is not a PSF font");
-    if (!ok) return 1;
+    if (!ok)
+        return 1;
 
     std::vector<Glyph> out(256, Glyph(kRows, 0));
     std::string missing;
     for (int code = 0; code < 256; ++code) {
         // 00h, 20h and FFh are blanks; the texts rely on 20h and FFh being empty.
-        if (code == 0x00 || code == 0x20 || code == 0xFF) continue;
+        if (code == 0x00 || code == 0x20 || code == 0xFF)
+            continue;
         const char32_t u = vx::cp437ToUnicode(uint8_t(code), vx::Cp437Controls::asGlyphs);
         auto found = font.glyphOf.find(u);
         // Some fonts claim a character with an empty glyph: that is no glyph.
         auto empty = [&](size_t g) {
-            for (uint8_t row : font.glyphs[g]) if (row) return false;
+            for (uint8_t row : font.glyphs[g])
+                if (row)
+                    return false;
             return true;
         };
-        if (found != font.glyphOf.end() && empty(found->second)) found = font.glyphOf.end();
+        if (found != font.glyphOf.end() && empty(found->second))
+            found = font.glyphOf.end();
         if (found == font.glyphOf.end()) {
             auto alternative = kAlternatives.find(u);
-            if (alternative != kAlternatives.end()) found = font.glyphOf.find(alternative->second);
+            if (alternative != kAlternatives.end())
+                found = font.glyphOf.find(alternative->second);
         }
         if (found != font.glyphOf.end()) {
             out[size_t(code)] = font.glyphs[found->second];
@@ -171,7 +196,8 @@ int main(int argc, char** argv) {
     std::printf("inline constexpr uint8_t kFontGlyphs[256][%d] = {\n", kRows);
     for (int code = 0; code < 256; ++code) {
         std::printf("    {");
-        for (int r = 0; r < kRows; ++r) std::printf("0x%02X%s", out[size_t(code)][size_t(r)], r + 1 < kRows ? ", " : "");
+        for (int r = 0; r < kRows; ++r)
+            std::printf("0x%02X%s", out[size_t(code)][size_t(r)], r + 1 < kRows ? ", " : "");
         std::printf("},  // %02Xh\n", code);
     }
     std::printf("};\n\n}  // namespace vx::generated\n");

@@ -40,7 +40,8 @@ void BM_LevelMetersFullTick(benchmark::State& state) {
     rig.tracker.play.playRate = 50;
     for (auto _ : state) {
         for (auto& channel : rig.tracker.meters.level)
-            for (uint8_t& level : channel) level = vx::kMeterMax;
+            for (uint8_t& level : channel)
+                level = vx::kMeterMax;
         vx::drawLevelMeters(rig.tracker);
     }
 }

@@ -18,8 +18,17 @@ std::vector<uint8_t> nineChannelSong() {
     resetInstruments(song);
     // Nine instruments of different colours: FM and additive, feedback, waveforms.
     for (int i = 1; i <= 9; ++i) {
-        const uint8_t regs[11] = {uint8_t(0x20 | i), uint8_t(0x10 + i), 0xF3, 0x45, uint8_t(i % 4),
-                                  0x21, 0x00, 0xD2, 0x36, uint8_t((i + 1) % 4), uint8_t((i % 8) << 1 | (i & 1))};
+        const uint8_t regs[11] = {uint8_t(0x20 | i),
+                                  uint8_t(0x10 + i),
+                                  0xF3,
+                                  0x45,
+                                  uint8_t(i % 4),
+                                  0x21,
+                                  0x00,
+                                  0xD2,
+                                  0x36,
+                                  uint8_t((i + 1) % 4),
+                                  uint8_t((i % 8) << 1 | (i & 1))};
         std::copy(regs, regs + 11, song.instrument(i).registers);
     }
     song.songLength = 2;
@@ -46,8 +55,7 @@ void BM_RenderOneMinuteOfNineChannels(benchmark::State& state) {
         benchmark::DoNotOptimize(buffer.data());
     }
     // Samples per second of CPU time over the chip's rate: multiples of real time.
-    state.counters["x_realtime"] =
-        benchmark::Counter(double(samples) / kOplSampleRate, benchmark::Counter::kIsRate);
+    state.counters["x_realtime"] = benchmark::Counter(double(samples) / kOplSampleRate, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RenderOneMinuteOfNineChannels)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -18,7 +18,8 @@ struct TrackerScreen {
         vx::vgatest::setTrackerMode(vga);
         for (int p = 0; p < 4; ++p) {
             vx::vgatest::seqOut(vga, 0x02, uint8_t(1 << p));
-            for (uint32_t a = 0; a < vx::Vga::kPlaneSize; ++a) vga.writeMemory(a, uint8_t(a * 29 + p * 71));
+            for (uint32_t a = 0; a < vx::Vga::kPlaneSize; ++a)
+                vga.writeMemory(a, uint8_t(a * 29 + p * 71));
         }
         vx::vgatest::seqOut(vga, 0x02, 0x0F);
         vx::vgatest::crtcOut(vga, 0x0C, uint8_t(100 * 90 >> 8));

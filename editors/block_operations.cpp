@@ -25,8 +25,12 @@ constexpr uint8_t kNoteC = 1;
 constexpr uint8_t kNoteH = 12;
 constexpr uint8_t kTopOctave = 7;
 
-int cursorTrack(const Tracker& t) { return t.editor.cursorColumn / kFieldsPerTrack % kTrackCount; }
-int cursorRow(const Tracker& t) { return t.editor.row % kRowsPerPattern; }
+int cursorTrack(const Tracker& t) {
+    return t.editor.cursorColumn / kFieldsPerTrack % kTrackCount;
+}
+int cursorRow(const Tracker& t) {
+    return t.editor.row % kRowsPerPattern;
+}
 
 void showMarkMessage(Tracker& t) {
     char text[sizeof kMarkMessage];
@@ -48,8 +52,12 @@ struct Cells {
     size_t count() const { return size_t(lastRow - firstRow + 1) * size_t(lastTrack - firstTrack + 1); }
 };
 
-Cells wholePattern() { return {0, kRowsPerPattern - 1, 0, kTrackCount - 1}; }
-Cells wholeTrack(const Tracker& t) { return {0, kRowsPerPattern - 1, cursorTrack(t), cursorTrack(t)}; }
+Cells wholePattern() {
+    return {0, kRowsPerPattern - 1, 0, kTrackCount - 1};
+}
+Cells wholeTrack(const Tracker& t) {
+    return {0, kRowsPerPattern - 1, cursorTrack(t), cursorTrack(t)};
+}
 Cells markedBlock(const Tracker& t) {
     // Marks only ever hold cursor rows; folding keeps a damaged one inside the track.
     const int start = t.block.markStart % kRowsPerPattern;
@@ -67,18 +75,16 @@ void forEachCell(Tracker& t, const Cells& cells, Visit visit) {
 }
 
 void copyOut(Tracker& t, const Cells& cells, uint8_t* clipboard) {
-    forEachCell(t, cells, [&](const uint8_t* event, size_t i) {
-        std::memcpy(clipboard + kEventBytes * i, event, kEventBytes);
-    });
+    forEachCell(t, cells,
+                [&](const uint8_t* event, size_t i) { std::memcpy(clipboard + kEventBytes * i, event, kEventBytes); });
 }
 
 // The replay reads the pattern from the timer interrupt: every change to it
 // is made with interrupts off, so no tick sees half an event.
 void copyIn(Tracker& t, const Cells& cells, const uint8_t* clipboard) {
     InterruptsDisabled guard(t.pc.interruptFlag());
-    forEachCell(t, cells, [&](uint8_t* event, size_t i) {
-        std::memcpy(event, clipboard + kEventBytes * i, kEventBytes);
-    });
+    forEachCell(t, cells,
+                [&](uint8_t* event, size_t i) { std::memcpy(event, clipboard + kEventBytes * i, kEventBytes); });
 }
 
 void empty(Tracker& t, const Cells& cells) {
@@ -113,9 +119,15 @@ void transpose(Tracker& t, const Cells& cells, Event (*change)(Event)) {
     forEachCell(t, cells, [&](uint8_t* event, size_t) { change(Event::decode(event)).encode(event); });
 }
 
-PatternScope scope(const Tracker& t) { return t.input.scope; }
-bool patternEditorHasFocus(const Tracker& t) { return t.shell.focus == Focus::PatternEditor; }
-void markEdited(Tracker& t) { t.song.edited = 1; }
+PatternScope scope(const Tracker& t) {
+    return t.input.scope;
+}
+bool patternEditorHasFocus(const Tracker& t) {
+    return t.shell.focus == Focus::PatternEditor;
+}
+void markEdited(Tracker& t) {
+    t.song.edited = 1;
+}
 
 // Block-scope operations other than paste act on the marked rows only.
 bool markingOrMarkFirst(Tracker& t) {
@@ -145,32 +157,36 @@ void pasteBlock(Tracker& t) {
 
 void transposeInScope(Tracker& t, Event (*change)(Event)) {
     switch (scope(t)) {
-    case PatternScope::Pattern:
-        markEdited(t);
-        transpose(t, wholePattern(), change);
-        showAllRight(t);
-        break;
-    case PatternScope::Track:
-        markEdited(t);
-        transpose(t, wholeTrack(t), change);
-        showAllRight(t);
-        break;
-    case PatternScope::Block:
-        // The marking stays, so the same block can be moved again.
-        if (!markingOrMarkFirst(t))
-            return;
-        markEdited(t);
-        transpose(t, markedBlock(t), change);
-        break;
+        case PatternScope::Pattern:
+            markEdited(t);
+            transpose(t, wholePattern(), change);
+            showAllRight(t);
+            break;
+        case PatternScope::Track:
+            markEdited(t);
+            transpose(t, wholeTrack(t), change);
+            showAllRight(t);
+            break;
+        case PatternScope::Block:
+            // The marking stays, so the same block can be moved again.
+            if (!markingOrMarkFirst(t))
+                return;
+            markEdited(t);
+            transpose(t, markedBlock(t), change);
+            break;
     }
     drawPatternView(t);
 }
 
 }  // namespace
 
-bool markingUnderWay(const Tracker& t) { return t.block.markStart != kNoMark; }
+bool markingUnderWay(const Tracker& t) {
+    return t.block.markStart != kNoMark;
+}
 
-void endMarking(Tracker& t) { t.block.markStart = kNoMark; }
+void endMarking(Tracker& t) {
+    t.block.markStart = kNoMark;
+}
 
 void showAllRight(Tracker& t) {
     showStatus(t, kAllRightMessage);
@@ -182,7 +198,9 @@ void showAborted(Tracker& t) {
     endMarking(t);
 }
 
-void showMarkFirst(Tracker& t) { showStatus(t, kMarkFirstMessage); }
+void showMarkFirst(Tracker& t) {
+    showStatus(t, kMarkFirstMessage);
+}
 
 void markKey(Tracker& t) {
     if (markingUnderWay(t)) {
@@ -204,25 +222,25 @@ void cut(Tracker& t) {
     if (!patternEditorHasFocus(t))
         return;
     switch (scope(t)) {
-    case PatternScope::Pattern:
-        markEdited(t);
-        copyOut(t, wholePattern(), t.block.patternClipboard.data());
-        empty(t, wholePattern());
-        break;
-    case PatternScope::Track:
-        markEdited(t);
-        copyOut(t, wholeTrack(t), t.block.trackClipboard.data());
-        empty(t, wholeTrack(t));
-        break;
-    case PatternScope::Block: {
-        if (!markingOrMarkFirst(t))
-            return;
-        markEdited(t);
-        const Cells block = markedBlock(t);
-        storeBlock(t, block);
-        empty(t, block);
-        break;
-    }
+        case PatternScope::Pattern:
+            markEdited(t);
+            copyOut(t, wholePattern(), t.block.patternClipboard.data());
+            empty(t, wholePattern());
+            break;
+        case PatternScope::Track:
+            markEdited(t);
+            copyOut(t, wholeTrack(t), t.block.trackClipboard.data());
+            empty(t, wholeTrack(t));
+            break;
+        case PatternScope::Block: {
+            if (!markingOrMarkFirst(t))
+                return;
+            markEdited(t);
+            const Cells block = markedBlock(t);
+            storeBlock(t, block);
+            empty(t, block);
+            break;
+        }
     }
     showAllRight(t);
     drawPatternView(t);
@@ -232,17 +250,17 @@ void copy(Tracker& t) {
     if (!patternEditorHasFocus(t))
         return;
     switch (scope(t)) {
-    case PatternScope::Pattern:
-        copyOut(t, wholePattern(), t.block.patternClipboard.data());
-        break;
-    case PatternScope::Track:
-        copyOut(t, wholeTrack(t), t.block.trackClipboard.data());
-        break;
-    case PatternScope::Block:
-        if (!markingOrMarkFirst(t))
-            return;
-        storeBlock(t, markedBlock(t));
-        break;
+        case PatternScope::Pattern:
+            copyOut(t, wholePattern(), t.block.patternClipboard.data());
+            break;
+        case PatternScope::Track:
+            copyOut(t, wholeTrack(t), t.block.trackClipboard.data());
+            break;
+        case PatternScope::Block:
+            if (!markingOrMarkFirst(t))
+                return;
+            storeBlock(t, markedBlock(t));
+            break;
     }
     showAllRight(t);
     drawPatternView(t);
@@ -252,23 +270,23 @@ void paste(Tracker& t) {
     if (!patternEditorHasFocus(t))
         return;
     switch (scope(t)) {
-    case PatternScope::Pattern:
-        markEdited(t);
-        copyIn(t, wholePattern(), t.block.patternClipboard.data());
-        break;
-    case PatternScope::Track:
-        markEdited(t);
-        copyIn(t, wholeTrack(t), t.block.trackClipboard.data());
-        break;
-    case PatternScope::Block:
-        // Nothing has been cut or copied in this scope yet: nothing to paste.
-        if (!t.block.blockStored) {
-            showMarkFirst(t);
-            return;
-        }
-        markEdited(t);
-        pasteBlock(t);
-        break;
+        case PatternScope::Pattern:
+            markEdited(t);
+            copyIn(t, wholePattern(), t.block.patternClipboard.data());
+            break;
+        case PatternScope::Track:
+            markEdited(t);
+            copyIn(t, wholeTrack(t), t.block.trackClipboard.data());
+            break;
+        case PatternScope::Block:
+            // Nothing has been cut or copied in this scope yet: nothing to paste.
+            if (!t.block.blockStored) {
+                showMarkFirst(t);
+                return;
+            }
+            markEdited(t);
+            pasteBlock(t);
+            break;
     }
     showAllRight(t);
     drawPatternView(t);

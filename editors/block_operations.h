@@ -21,10 +21,10 @@ struct BlockState {
     uint8_t markEnd = 0;          // the cursor row at the last mark update
 
     std::array<uint8_t, kPatternBytes> patternClipboard{};  // the pattern's own layout
-    TrackEvents trackClipboard{};  // 64 events, row 0 first
-    TrackEvents blockClipboard{};  // first marked row first
-    uint8_t blockLength = 0;   // events in the block clipboard minus 1
-    bool blockStored = false;  // a block has been cut or copied since start-up
+    TrackEvents trackClipboard{};                           // 64 events, row 0 first
+    TrackEvents blockClipboard{};                           // first marked row first
+    uint8_t blockLength = 0;                                // events in the block clipboard minus 1
+    bool blockStored = false;                               // a block has been cut or copied since start-up
 };
 
 bool markingUnderWay(const Tracker& t);

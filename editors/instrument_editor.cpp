@@ -57,14 +57,12 @@ constexpr std::array<FieldLayout, kInstrumentFieldCount> kFieldLayouts = makeFie
 // Columns 20..57 in order: field, tens place or not, position in the line.
 constexpr int kDigitColumnCount = kInstrumentColumnCount - kInstrumentNameColumns;
 constexpr std::array<DigitPlace, kDigitColumnCount> kDigitPlaces = {{
-    {0, true, 25},   {0, false, 26},  {1, false, 28},  {2, false, 30},  {3, false, 32},
-    {4, false, 34},  {5, true, 36},   {5, false, 37},  {6, false, 39},  {7, true, 41},
-    {7, false, 42},  {8, true, 44},   {8, false, 45},  {9, true, 47},   {9, false, 48},
-    {10, true, 50},  {10, false, 51}, {11, false, 53},
-    {12, true, 56},  {12, false, 57}, {13, false, 59}, {14, false, 61}, {15, false, 63},
-    {16, false, 65}, {17, true, 67},  {17, false, 68}, {18, false, 70}, {19, true, 72},
-    {19, false, 73}, {20, true, 75},  {20, false, 76}, {21, true, 78},  {21, false, 79},
-    {22, true, 81},  {22, false, 82}, {23, false, 84},
+    {0, true, 25},   {0, false, 26},  {1, false, 28},  {2, false, 30},  {3, false, 32},  {4, false, 34},
+    {5, true, 36},   {5, false, 37},  {6, false, 39},  {7, true, 41},   {7, false, 42},  {8, true, 44},
+    {8, false, 45},  {9, true, 47},   {9, false, 48},  {10, true, 50},  {10, false, 51}, {11, false, 53},
+    {12, true, 56},  {12, false, 57}, {13, false, 59}, {14, false, 61}, {15, false, 63}, {16, false, 65},
+    {17, true, 67},  {17, false, 68}, {18, false, 70}, {19, true, 72},  {19, false, 73}, {20, true, 75},
+    {20, false, 76}, {21, true, 78},  {21, false, 79}, {22, true, 81},  {22, false, 82}, {23, false, 84},
     {24, false, 87}, {25, false, 89},
 }};
 
@@ -104,7 +102,8 @@ void moveInstrumentCursorTo(Tracker& t, int column) {
 }
 
 void nameKey(Tracker& t, uint8_t character) {
-    if (character < kCharSpace) return;  // arrows and the other control keys
+    if (character < kCharSpace)
+        return;  // arrows and the other control keys
     const uint8_t stored = character == kCharSpace ? kNameBlank : character;
     t.song.instruments[t.editor.currentInstrument].name[t.editor.instrumentColumn] = stored;
     t.song.edited = 1;
@@ -123,7 +122,8 @@ void digitKey(Tracker& t, BiosKey key) {
     const DigitPlace place = digitPlace(t.editor.instrumentColumn);
     const int value = fields[place.field];
     int changed = place.tens ? 10 * digit + value % 10 : 10 * (value / 10) + digit;
-    if (changed > instrumentFieldMaximum(place.field)) changed = instrumentFieldMaximum(place.field);
+    if (changed > instrumentFieldMaximum(place.field))
+        changed = instrumentFieldMaximum(place.field);
     fields[place.field] = static_cast<uint8_t>(changed);
     {
         // The replay takes an instrument's bytes when it starts a note: it
@@ -151,29 +151,35 @@ void joinInstrumentFields(const InstrumentFields& fields, Instrument& instrument
     uint8_t registers[kInstrumentRegisterCount] = {};
     for (int i = 0; i < kInstrumentFieldCount; ++i) {
         const FieldLayout& layout = kFieldLayouts[i];
-        registers[layout.byte] = static_cast<uint8_t>(registers[layout.byte] | (fields[i] & layout.maximum) << layout.shift);
+        registers[layout.byte] =
+            static_cast<uint8_t>(registers[layout.byte] | (fields[i] & layout.maximum) << layout.shift);
     }
     std::copy(std::begin(registers), std::end(registers), instrument.registers);
 }
 
-uint8_t instrumentFieldMaximum(int field) { return kFieldLayouts[field].maximum; }
+uint8_t instrumentFieldMaximum(int field) {
+    return kFieldLayouts[field].maximum;
+}
 
 DigitPlace digitPlace(int column) {
     return kDigitPlaces[std::clamp(column - kInstrumentNameColumns, 0, kDigitColumnCount - 1)];
 }
 
 int instrumentColumnPosition(int column) {
-    if (column < kInstrumentNameColumns) return kFirstNamePosition + column;
+    if (column < kInstrumentNameColumns)
+        return kFirstNamePosition + column;
     return digitPlace(column).linePosition;
 }
 
 const char* instrumentColumnHelp(int column) {
-    if (column < kInstrumentNameColumns) return kNameHelp;
+    if (column < kInstrumentNameColumns)
+        return kNameHelp;
     return kFieldLayouts[digitPlace(column).field].help;
 }
 
 InstrumentLine instrumentLine(const Song& song, int number) {
-    if (number < 0 || number >= kInstrumentCount) return blankInstrumentLine();
+    if (number < 0 || number >= kInstrumentCount)
+        return blankInstrumentLine();
     InstrumentLine line{};
     line.fill(static_cast<char>(kCharSpace));
     line[kInstrumentLineLength] = '\0';

@@ -75,8 +75,12 @@ enum class TrackField : uint8_t { Note, Instrument, Command, ParameterTens, Para
 constexpr int kFieldCell[kFieldsPerTrack] = {kNoteCell, kInstrumentCell, kCommandCell, kParameterCell,
                                              kParameterCell + 1};
 
-int cursorTrack(const Tracker& t) { return t.editor.cursorColumn / kFieldsPerTrack % kTrackCount; }
-TrackField cursorField(const Tracker& t) { return static_cast<TrackField>(t.editor.cursorColumn % kFieldsPerTrack); }
+int cursorTrack(const Tracker& t) {
+    return t.editor.cursorColumn / kFieldsPerTrack % kTrackCount;
+}
+TrackField cursorField(const Tracker& t) {
+    return static_cast<TrackField>(t.editor.cursorColumn % kFieldsPerTrack);
+}
 
 void fillCursorPlane(Tracker& t, int x, int width, uint8_t colour) {
     fillRect(t, x, kCursorTop, width, kCursorLines, colour, kCursorPlane);
@@ -87,7 +91,9 @@ void fillCursorPlane(Tracker& t, int x, int width, uint8_t colour) {
 constexpr uint8_t kBackspace = 0x08;
 constexpr int kFirstInstrumentNumber = 1;  // events count instruments from 1 (A)
 
-bool isDigit(uint8_t c) { return c >= '0' && c <= '9'; }
+bool isDigit(uint8_t c) {
+    return c >= '0' && c <= '9';
+}
 
 bool noteKey(Tracker& t, BiosKey key, Event& event) {
     if (key.character == kBackspace) {
@@ -142,16 +148,16 @@ bool parameterKey(BiosKey key, Event& event, bool tens) {
 
 bool applyFieldKey(Tracker& t, TrackField field, BiosKey key, Event& event) {
     switch (field) {
-    case TrackField::Note:
-        return noteKey(t, key, event);
-    case TrackField::Instrument:
-        return instrumentKey(key, event);
-    case TrackField::Command:
-        return commandKey(key, event);
-    case TrackField::ParameterTens:
-        return parameterKey(key, event, true);
-    case TrackField::ParameterOnes:
-        return parameterKey(key, event, false);
+        case TrackField::Note:
+            return noteKey(t, key, event);
+        case TrackField::Instrument:
+            return instrumentKey(key, event);
+        case TrackField::Command:
+            return commandKey(key, event);
+        case TrackField::ParameterTens:
+            return parameterKey(key, event, true);
+        case TrackField::ParameterOnes:
+            return parameterKey(key, event, false);
     }
     return false;
 }

@@ -29,7 +29,9 @@ constexpr TableLine kTableLines[] = {
 constexpr int kTableByteColumn = 2;  // x = 16
 constexpr int kLineLength = 6;       // "000-00"
 
-void markEdited(Tracker& t) { t.song.edited = 1; }
+void markEdited(Tracker& t) {
+    t.song.edited = 1;
+}
 
 // The pattern view and the table after the position or an entry changed.
 void redrawBoth(Tracker& t) {
@@ -57,11 +59,15 @@ void moveTo(Tracker& t, int position) {
     movePlayTo(t, t.editor.orderPosition);
 }
 
-int songLength(const Tracker& t) { return std::clamp<int>(t.song.songLength, 1, kOrderTableSize); }
+int songLength(const Tracker& t) {
+    return std::clamp<int>(t.song.songLength, 1, kOrderTableSize);
+}
 
 // The position, kept inside the table even for a song that a damaged file
 // left with a position past its end.
-int position(const Tracker& t) { return std::min<int>(t.editor.orderPosition, songLength(t) - 1); }
+int position(const Tracker& t) {
+    return std::min<int>(t.editor.orderPosition, songLength(t) - 1);
+}
 
 }  // namespace
 

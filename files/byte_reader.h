@@ -11,7 +11,7 @@ namespace vx {
 // early is not an error in the tracker's formats: a read takes what is there,
 // and the caller keeps its own value for whatever is missing.
 class ByteReader {
-public:
+  public:
     explicit ByteReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
 
     size_t position() const { return position_; }
@@ -22,14 +22,16 @@ public:
     // bytes of `out` beyond those keep what they held.
     size_t readInto(void* out, size_t count) {
         const size_t taken = std::min(count, remaining());
-        if (taken > 0) std::memcpy(out, bytes_.data() + position_, taken);
+        if (taken > 0)
+            std::memcpy(out, bytes_.data() + position_, taken);
         position_ += taken;
         return taken;
     }
 
     // The next byte, or `missing` at the end.
     uint8_t byteOr(uint8_t missing) {
-        if (atEnd()) return missing;
+        if (atEnd())
+            return missing;
         return bytes_[position_++];
     }
 
@@ -47,7 +49,7 @@ public:
 
     void skip(size_t count) { position_ += std::min(count, remaining()); }
 
-private:
+  private:
     std::span<const uint8_t> bytes_;
     size_t position_ = 0;
 };

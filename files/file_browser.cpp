@@ -21,7 +21,7 @@ struct ExtensionClass {
 // Which files each browser mode lists. Compared exactly, upper case, as DOS
 // reports names.
 constexpr ExtensionClass kListedExtensions[] = {
-    {".VXM", kSongFile}, {".SA2", kSongFile}, {".HSC", kSongFile}, {".RAD", kSongFile},
+    {".VXM", kSongFile},       {".SA2", kSongFile},       {".HSC", kSongFile},       {".RAD", kSongFile},
     {".INS", kInstrumentFile}, {".AIE", kInstrumentFile}, {".ADL", kInstrumentFile},
 };
 constexpr size_t kExtensionLength = 4;
@@ -116,7 +116,9 @@ void listedName(const char* dosName, char out[kFileNameBytes]) {
     out[i] = '\0';
 }
 
-void pointDiskTransferArea(Tracker& t) { t.pc.dos.setDiskTransferArea(&t.browser.searchRecord); }
+void pointDiskTransferArea(Tracker& t) {
+    t.pc.dos.setDiskTransferArea(&t.browser.searchRecord);
+}
 
 void probeDrives(Tracker& t) {
     Dos& dos = t.pc.dos;

@@ -22,7 +22,7 @@ namespace {
 
 constexpr char kModuleExtension[] = ".vxm";
 constexpr size_t kExtensionLength = 4;
-constexpr size_t kExtensionScan = 9;      // the "." is looked for among this many characters
+constexpr size_t kExtensionScan = 9;  // the "." is looked for among this many characters
 constexpr size_t kLongestBaseName = 8;
 
 constexpr char kUnableToOpenMessage[] = "Unable to open file.            ";
@@ -53,23 +53,23 @@ std::string efficiencyMessage(int percent) {
 
 void showSaveOutcome(Tracker& t, const ModuleSaveResult& result, ModuleVariant variant) {
     switch (result.status) {
-    case FileSaveStatus::saved:
-        // Only a file that holds the whole song makes the song "saved".
-        t.song.edited = 0;
-        if (variant == ModuleVariant::packed)
-            showStatus(t, efficiencyMessage(result.image.efficiency).c_str());
-        else
-            showStatus(t, kModuleSavedMessage);
-        readDirectory(t);
-        drawList(t);
-        break;
-    case FileSaveStatus::cannotCreate:
-    case FileSaveStatus::cannotReplace:
-        showStatus(t, kUnableToOpenMessage);
-        break;
-    case FileSaveStatus::writeFailed:
-        showStatus(t, kSaveErrorMessage);
-        break;
+        case FileSaveStatus::saved:
+            // Only a file that holds the whole song makes the song "saved".
+            t.song.edited = 0;
+            if (variant == ModuleVariant::packed)
+                showStatus(t, efficiencyMessage(result.image.efficiency).c_str());
+            else
+                showStatus(t, kModuleSavedMessage);
+            readDirectory(t);
+            drawList(t);
+            break;
+        case FileSaveStatus::cannotCreate:
+        case FileSaveStatus::cannotReplace:
+            showStatus(t, kUnableToOpenMessage);
+            break;
+        case FileSaveStatus::writeFailed:
+            showStatus(t, kSaveErrorMessage);
+            break;
     }
 }
 
@@ -125,9 +125,13 @@ bool confirmOverwrite(Tracker& t) {
     return (ask(t, kFileExistsQuestion) & 0xFF) == 0;
 }
 
-void saveTune(Tracker& t) { saveModule(t, ModuleVariant::plain); }
+void saveTune(Tracker& t) {
+    saveModule(t, ModuleVariant::plain);
+}
 
-void savePacked(Tracker& t) { saveModule(t, ModuleVariant::packed); }
+void savePacked(Tracker& t) {
+    saveModule(t, ModuleVariant::packed);
+}
 
 // "Save instr.": the instrument file's own command.
 void saveInstrument(Tracker& t) {
@@ -164,14 +168,14 @@ void clickListLine(Tracker& t, int row) {
     // Entering a directory reads the list anew: keep the entry as it was clicked.
     const FileListEntry entry = *shown;
     switch (entry.fileClass) {
-    case kDirectory:
-        enterDirectory(t, entry.name);
-        return;
-    case kDrivePresent:
-        enterDrive(t, uint8_t(entry.name[0] - 'A'));
-        return;
-    default:
-        break;
+        case kDirectory:
+            enterDirectory(t, entry.name);
+            return;
+        case kDrivePresent:
+            enterDrive(t, uint8_t(entry.name[0] - 'A'));
+            return;
+        default:
+            break;
     }
     fillRect(t, kFilenameFrameX, kFilenameFrameY, kFilenameFrameWidth, kFilenameFrameHeight, 0, kPicturePlanes);
     drawCellText(t, kFilenameTextLine, kFilenameByteColumn, entry.name);

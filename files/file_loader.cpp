@@ -49,7 +49,9 @@ FileMarks readMarks(Dos& dos, int handle) {
     return marks;
 }
 
-bool startsWith(const uint8_t* bytes, const char* text) { return std::memcmp(bytes, text, std::strlen(text)) == 0; }
+bool startsWith(const uint8_t* bytes, const char* text) {
+    return std::memcmp(bytes, text, std::strlen(text)) == 0;
+}
 
 bool songPlaying(Tracker& t) {
     InterruptsDisabled guard(t.pc.interruptFlag());
@@ -109,23 +111,23 @@ void loadFile(Tracker& t) {
         return;
 
     switch (recogniseFile(t.fields.filename, readMarks(dos, handle))) {
-    case LoadedFileKind::module:
-        readModuleIntoSong(t, handle);
-        break;
-    case LoadedFileKind::instrumentFile:
-        readInstrumentFile(t, handle);
-        break;
-    case LoadedFileKind::hscSong:
-        importHscSong(t, handle);
-        break;
-    case LoadedFileKind::sadtSong:
-        importSadtSong(t, handle);
-        break;
-    case LoadedFileKind::radSong:
-        importRadSong(t, handle);
-        break;
-    case LoadedFileKind::unknownModule:
-        break;
+        case LoadedFileKind::module:
+            readModuleIntoSong(t, handle);
+            break;
+        case LoadedFileKind::instrumentFile:
+            readInstrumentFile(t, handle);
+            break;
+        case LoadedFileKind::hscSong:
+            importHscSong(t, handle);
+            break;
+        case LoadedFileKind::sadtSong:
+            importSadtSong(t, handle);
+            break;
+        case LoadedFileKind::radSong:
+            importRadSong(t, handle);
+            break;
+        case LoadedFileKind::unknownModule:
+            break;
     }
     dos.close(handle);
 

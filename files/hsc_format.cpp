@@ -32,7 +32,9 @@ constexpr uint8_t kCommandBreak = 6;
 constexpr uint8_t kCommandSpeed = 7;
 
 // HSC levels run 0 (loud) to 15 (soft); the tracker's level digit 1 to 9.
-uint8_t levelDigit(uint8_t y) { return uint8_t(9 * (15 - y) / 16 + 1); }
+uint8_t levelDigit(uint8_t y) {
+    return uint8_t(9 * (15 - y) / 16 + 1);
+}
 
 struct TrackerCommand {
     uint8_t command = 0;
@@ -42,14 +44,22 @@ struct TrackerCommand {
 TrackerCommand convertCommand(uint8_t e) {
     const uint8_t y = e & 0x0F;
     switch (e >> 4) {
-    case 0x0: return e == 0x01 ? TrackerCommand{kCommandBreak, 0} : TrackerCommand{};
-    case 0x1: return {kCommandSlideUp, y};
-    case 0x2: return {kCommandSlideDown, y};
-    case 0xA: return {kCommandLevels, uint8_t(10 * levelDigit(y))};  // carrier digit
-    case 0xB: return {kCommandLevels, levelDigit(y)};                // modulator digit
-    case 0xC: return {kCommandVolume, kVolumeLevels[size_t(15 - y)]};
-    case 0xF: return {kCommandSpeed, uint8_t(y + 1)};
-    default: return {};
+        case 0x0:
+            return e == 0x01 ? TrackerCommand{kCommandBreak, 0} : TrackerCommand{};
+        case 0x1:
+            return {kCommandSlideUp, y};
+        case 0x2:
+            return {kCommandSlideDown, y};
+        case 0xA:
+            return {kCommandLevels, uint8_t(10 * levelDigit(y))};  // carrier digit
+        case 0xB:
+            return {kCommandLevels, levelDigit(y)};  // modulator digit
+        case 0xC:
+            return {kCommandVolume, kVolumeLevels[size_t(15 - y)]};
+        case 0xF:
+            return {kCommandSpeed, uint8_t(y + 1)};
+        default:
+            return {};
     }
 }
 
@@ -70,8 +80,8 @@ void readInstruments(const FileBytes& file, Song& song) {
 
 // Returns H, the highest pattern the song plays.
 int readOrderList(const FileBytes& file, Song& song) {
-    const size_t entriesRead =
-        std::min<size_t>(kOrderListEntries, file.bytes.size() > kOrderListOffset ? file.bytes.size() - kOrderListOffset : 0);
+    const size_t entriesRead = std::min<size_t>(
+        kOrderListEntries, file.bytes.size() > kOrderListOffset ? file.bytes.size() - kOrderListOffset : 0);
     int length = 0;
     int highest = 0;
     bool ended = false;
@@ -79,8 +89,10 @@ int readOrderList(const FileBytes& file, Song& song) {
         const uint8_t entry = file.at(kOrderListOffset + i);
         // Entries past the end mark (often FFh) would name patterns the song lacks.
         song.orderTable[i] = entry < kPatternCount ? entry : 0;
-        if (entry > kLastPlayedPattern) ended = true;
-        if (ended) continue;
+        if (entry > kLastPlayedPattern)
+            ended = true;
+        if (ended)
+            continue;
         ++length;
         highest = std::max<int>(highest, entry);
     }
@@ -92,7 +104,8 @@ int readOrderList(const FileBytes& file, Song& song) {
 void readPatterns(const FileBytes& file, int highest, Song& song) {
     for (int p = 0; p <= highest; ++p) {
         const size_t start = kPatternsOffset + size_t(p) * kPatternRecordBytes;
-        if (start >= file.bytes.size()) return;  // a read that returns nothing ends the patterns
+        if (start >= file.bytes.size())
+            return;  // a read that returns nothing ends the patterns
         for (int row = 0; row < kRowsPerPattern; ++row) {
             for (int track = 0; track < kTrackCount; ++track) {
                 const size_t cell = start + size_t(row * kTrackCount + track) * 2;
@@ -114,17 +127,20 @@ void carryInstrumentsAndVolumes(Song& song) {
     }
     for (int position = 0; position < song.songLength; ++position) {
         const int p = song.orderTable[position];
-        if (visited[size_t(p)]) continue;
+        if (visited[size_t(p)])
+            continue;
         visited[size_t(p)] = true;
         for (int c = 0; c < kTrackCount; ++c) {
             for (int row = 0; row < kRowsPerPattern; ++row) {
                 Event e = song.event(p, row, c);
-                if (e.command == kCommandVolume) volume[size_t(c)] = e.parameter;
+                if (e.command == kCommandVolume)
+                    volume[size_t(c)] = e.parameter;
                 if (e.instrument != 0) {
                     instrument[size_t(c)] = e.instrument;
                     volume[size_t(c)] = kVolumeUnset;
                 }
-                if (e.note == 0) continue;
+                if (e.note == 0)
+                    continue;
                 e.instrument = instrument[size_t(c)];
                 if (volume[size_t(c)] != kVolumeUnset && e.command == 0) {
                     e.command = kCommandVolume;

@@ -13,9 +13,9 @@ constexpr size_t kInstrumentRecordBytes = 12;  // the first 11 are register byte
 constexpr int kInstrumentsRead = 26;           // the file holds more; the tracker has 26
 constexpr size_t kOrderListOffset = 1536;
 constexpr int kOrderListEntries = 51;
-constexpr size_t kPatternsOffset = kOrderListOffset + kOrderListEntries;  // 1587
-constexpr size_t kPatternRecordBytes = kRowsPerPattern * kTrackCount * 2;       // 1152: a note and a command byte per cell
-constexpr uint8_t kLastPlayedPattern = 49;                                // a higher order entry ends the song
+constexpr size_t kPatternsOffset = kOrderListOffset + kOrderListEntries;   // 1587
+constexpr size_t kPatternRecordBytes = kRowsPerPattern * kTrackCount * 2;  // 1152: a note and a command byte per cell
+constexpr uint8_t kLastPlayedPattern = 49;                                 // a higher order entry ends the song
 }  // namespace hsc_layout
 
 // Every byte a HSC song can use: the patterns of the highest playable number.

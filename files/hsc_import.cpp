@@ -25,7 +25,8 @@ std::vector<uint8_t> readHscImage(Dos& dos, int handle) {
         while (filled < image.size()) {
             const auto count = uint16_t(std::min<size_t>(image.size() - filled, 0xFFFF));
             const int32_t got = dos.read(handle, image.data() + filled, count);
-            if (got <= 0) break;
+            if (got <= 0)
+                break;
             filled += size_t(got);
         }
     }

@@ -86,7 +86,8 @@ void readInstrumentFile(Tracker& t, int handle) {
     Dos& dos = t.pc.dos;
     std::array<uint8_t, kInstrumentFileReadLimit> file{};
     int32_t count = 0;
-    if (dos.seek(handle, 0)) count = dos.read(handle, file.data(), static_cast<uint16_t>(file.size()));
+    if (dos.seek(handle, 0))
+        count = dos.read(handle, file.data(), static_cast<uint16_t>(file.size()));
     const InstrumentFileContents contents =
         decodeInstrumentFile(std::span<const uint8_t>(file.data(), static_cast<size_t>(std::max<int32_t>(count, 0))));
 
@@ -109,20 +110,20 @@ void writeInstrumentFile(Tracker& t) {
     const InstrumentFileImage image = encodeInstrumentFile(t.song.instruments[t.editor.currentInstrument]);
     const std::span<const uint8_t> pieces[] = {image};
     switch (saveFileSafely(t.pc.dos, t.fields.filename, pieces)) {
-    case FileSaveStatus::saved:
-        showStatus(t, kSavedMessage);
-        readDirectory(t);
-        drawList(t);
-        break;
-    case FileSaveStatus::cannotCreate:
-    case FileSaveStatus::cannotReplace:
-        showStatus(t, kCannotCreateMessage);
-        break;
-    case FileSaveStatus::writeFailed:
-        // Nothing was saved and a file of that name keeps what it held:
-        // saying so beats a success message.
-        showStatus(t, kWriteFailedMessage);
-        break;
+        case FileSaveStatus::saved:
+            showStatus(t, kSavedMessage);
+            readDirectory(t);
+            drawList(t);
+            break;
+        case FileSaveStatus::cannotCreate:
+        case FileSaveStatus::cannotReplace:
+            showStatus(t, kCannotCreateMessage);
+            break;
+        case FileSaveStatus::writeFailed:
+            // Nothing was saved and a file of that name keeps what it held:
+            // saying so beats a success message.
+            showStatus(t, kWriteFailedMessage);
+            break;
     }
 }
 

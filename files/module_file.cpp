@@ -27,8 +27,10 @@ FileImage readFileImage(Dos& dos, int handle, size_t limit) {
         image.bytes.resize(at + count);
         const int32_t got = dos.read(handle, image.bytes.data() + at, count);
         image.bytes.resize(at + size_t(std::max<int32_t>(got, 0)));
-        if (got < 0) image.failed = true;
-        if (got < count) break;
+        if (got < 0)
+            image.failed = true;
+        if (got < count)
+            break;
     }
     return image;
 }
@@ -37,14 +39,16 @@ FileImage readFileImage(Dos& dos, int handle, size_t limit) {
 
 ModuleReadResult readModuleFile(Dos& dos, int handle, Song& song) {
     const FileImage file = readFileImage(dos, handle, kModuleReadLimit);
-    if (file.failed && file.bytes.size() < module_layout::kHeaderBytes) return {ModuleReadStatus::readError, 0, 0};
+    if (file.failed && file.bytes.size() < module_layout::kHeaderBytes)
+        return {ModuleReadStatus::readError, 0, 0};
     // An error within the pattern section counts as the end of the file.
     return readModule(file.bytes, song);
 }
 
 ModuleReadResult loadModuleFile(Dos& dos, const char* name, Song& song) {
     const int handle = dos.open(name);
-    if (handle < 0) return {ModuleReadStatus::cannotOpen, 0, 0};
+    if (handle < 0)
+        return {ModuleReadStatus::cannotOpen, 0, 0};
     const ModuleReadResult result = readModuleFile(dos, handle, song);
     dos.close(handle);
     return result;
@@ -63,11 +67,13 @@ ModuleSaveResult saveModuleFile(Dos& dos, const char* name, const Song& song, Mo
     if (image.version == kPackedModuleVersion) {
         pieces.push_back(patterns);
     } else {
-        for (int p = 0; p <= image.highestPattern; ++p) pieces.push_back(patterns.subspan(size_t(p) * kPatternBytes, kPatternBytes));
+        for (int p = 0; p <= image.highestPattern; ++p)
+            pieces.push_back(patterns.subspan(size_t(p) * kPatternBytes, kPatternBytes));
     }
     const bool plain = image.version == kPlainModuleVersion;
     result.status = saveFileSafely(dos, name, pieces, [&](size_t piece) {
-        if (plain && piece > 0 && beforePattern) beforePattern(int(piece - 1), image.highestPattern);
+        if (plain && piece > 0 && beforePattern)
+            beforePattern(int(piece - 1), image.highestPattern);
     });
     return result;
 }

@@ -16,7 +16,8 @@ constexpr uint8_t kStoredBlank = 0x20;  // older files hold blanks where the edi
 
 // Texts of 24 non-zero bytes have no end: they end after 23 characters.
 void terminateText(char (&text)[kTextBytes]) {
-    if (std::memchr(text, 0, kTextBytes) == nullptr) text[kTextBytes - 1] = 0;
+    if (std::memchr(text, 0, kTextBytes) == nullptr)
+        text[kTextBytes - 1] = 0;
 }
 
 bool patternIsEmpty(const uint8_t* pattern) {
@@ -26,14 +27,19 @@ bool patternIsEmpty(const uint8_t* pattern) {
 }  // namespace
 
 ModuleKind identifyModule(std::span<const uint8_t> file) {
-    if (file.size() < layout::kSignature + layout::kSignatureBytesCompared) return ModuleKind::notModule;
+    if (file.size() < layout::kSignature + layout::kSignatureBytesCompared)
+        return ModuleKind::notModule;
     if (std::memcmp(file.data() + layout::kSignature, layout::kSignatureText, layout::kSignatureBytesCompared) != 0)
         return ModuleKind::notModule;
-    if (file.size() < layout::kHeaderBytes) return ModuleKind::unknownVersion;  // a module, but no version to go by
+    if (file.size() < layout::kHeaderBytes)
+        return ModuleKind::unknownVersion;  // a module, but no version to go by
     switch (file[layout::kVersion]) {
-    case kPlainModuleVersion: return ModuleKind::plain;
-    case kPackedModuleVersion: return ModuleKind::packed;
-    default: return ModuleKind::unknownVersion;
+        case kPlainModuleVersion:
+            return ModuleKind::plain;
+        case kPackedModuleVersion:
+            return ModuleKind::packed;
+        default:
+            return ModuleKind::unknownVersion;
     }
 }
 
@@ -41,24 +47,29 @@ uint8_t storableSongLength(uint8_t songLength) {
     return std::clamp<uint8_t>(songLength, 1, kOrderTableSize);
 }
 
-uint8_t storablePatternNumber(uint8_t orderEntry) { return orderEntry < kPatternCount ? orderEntry : 0; }
+uint8_t storablePatternNumber(uint8_t orderEntry) {
+    return orderEntry < kPatternCount ? orderEntry : 0;
+}
 
 int highestPatternToStore(const Song& song) {
     int highest = 0;
     for (int i = 0; i < storableSongLength(song.songLength); ++i)
         highest = std::max<int>(highest, storablePatternNumber(song.orderTable[i]));
     for (int p = kPatternCount - 1; p > highest; --p)
-        if (!patternIsEmpty(song.pattern(p))) return p;
+        if (!patternIsEmpty(song.pattern(p)))
+            return p;
     return highest;
 }
 
 ModuleReadResult readModule(std::span<const uint8_t> file, Song& song) {
     ModuleReadResult result;
     const ModuleKind kind = identifyModule(file);
-    if (kind == ModuleKind::notModule) return result;
+    if (kind == ModuleKind::notModule)
+        return result;
     if (kind == ModuleKind::unknownVersion) {
         result.status = ModuleReadStatus::unknownVersion;
-        if (file.size() > layout::kVersion) result.version = file[layout::kVersion];
+        if (file.size() > layout::kVersion)
+            result.version = file[layout::kVersion];
         return result;
     }
     result.version = file[layout::kVersion];
@@ -83,17 +94,22 @@ ModuleReadResult readModule(std::span<const uint8_t> file, Song& song) {
     in.skip(layout::kSignatureBytes + 1);
 
     song.songLength = storableSongLength(songLength);
-    if (song.songLength != songLength) result.repairs |= kRepairSongLength;
+    if (song.songLength != songLength)
+        result.repairs |= kRepairSongLength;
     for (uint8_t& entry : song.orderTable) {
-        if (storablePatternNumber(entry) != entry) result.repairs |= kRepairOrderEntries;
+        if (storablePatternNumber(entry) != entry)
+            result.repairs |= kRepairOrderEntries;
         entry = storablePatternNumber(entry);
     }
-    if (storedHighest >= kPatternCount) result.repairs |= kRepairPatternsAbove63;
+    if (storedHighest >= kPatternCount)
+        result.repairs |= kRepairPatternsAbove63;
 
     if (kind == ModuleKind::packed) {
         const UnpackReport report = unpackPatterns(in, storedHighest, song);
-        if (report.endedEarly) result.repairs |= kRepairPatternsCutShort;
-        if (report.damaged) result.repairs |= kRepairPackedData;
+        if (report.endedEarly)
+            result.repairs |= kRepairPatternsCutShort;
+        if (report.damaged)
+            result.repairs |= kRepairPackedData;
         return result;
     }
     // Patterns beyond 63 follow the ones read and are simply not looked at.
@@ -113,7 +129,8 @@ ModuleImage writeModule(const Song& song, ModuleVariant variant) {
     const int highest = image.highestPattern;
     if (variant == ModuleVariant::packed) {
         image.packedRefused = !canPackPatterns(song, highest);
-        if (!image.packedRefused) image.version = kPackedModuleVersion;
+        if (!image.packedRefused)
+            image.version = kPackedModuleVersion;
     }
 
     std::vector<uint8_t>& out = image.bytes;
@@ -128,7 +145,8 @@ ModuleImage writeModule(const Song& song, ModuleVariant variant) {
     std::memcpy(&out[layout::kInstruments], song.instruments, sizeof song.instruments);
     out[layout::kSongLength] = storableSongLength(song.songLength);
     out[layout::kHighestPattern] = uint8_t(highest);
-    for (int i = 0; i < kOrderTableSize; ++i) out[layout::kOrderTable + size_t(i)] = storablePatternNumber(song.orderTable[i]);
+    for (int i = 0; i < kOrderTableSize; ++i)
+        out[layout::kOrderTable + size_t(i)] = storablePatternNumber(song.orderTable[i]);
     std::memcpy(&out[layout::kSignature], layout::kSignatureText, layout::kSignatureBytes);
     out[layout::kVersion] = image.version;
 
@@ -138,7 +156,8 @@ ModuleImage writeModule(const Song& song, ModuleVariant variant) {
         image.efficiency = packingEfficiency(packed.storedTrackBytes, highest);
         return image;
     }
-    for (int p = 0; p <= highest; ++p) out.insert(out.end(), song.pattern(p), song.pattern(p) + kPatternBytes);
+    for (int p = 0; p <= highest; ++p)
+        out.insert(out.end(), song.pattern(p), song.pattern(p) + kPatternBytes);
     return image;
 }
 

@@ -12,15 +12,15 @@ namespace vx {
 // (version 10h: patterns 0 to H as 1728-byte images) or packed (version 11h,
 // packed_patterns.h). Multi-byte values are little-endian.
 namespace module_layout {
-constexpr size_t kName = 0;               // 24 bytes, zero-terminated
-constexpr size_t kAuthor = 24;            // 24 bytes, zero-terminated
-constexpr size_t kInstruments = 48;       // 26 x 34 bytes
-constexpr size_t kSongLength = 932;       // L, 1..128
-constexpr size_t kHighestPattern = 933;   // H, the highest pattern stored
-constexpr size_t kOrderTable = 934;       // all 128 entries
-constexpr size_t kSignature = 1062;       // "DrAVeNToR"
+constexpr size_t kName = 0;              // 24 bytes, zero-terminated
+constexpr size_t kAuthor = 24;           // 24 bytes, zero-terminated
+constexpr size_t kInstruments = 48;      // 26 x 34 bytes
+constexpr size_t kSongLength = 932;      // L, 1..128
+constexpr size_t kHighestPattern = 933;  // H, the highest pattern stored
+constexpr size_t kOrderTable = 934;      // all 128 entries
+constexpr size_t kSignature = 1062;      // "DrAVeNToR"
 constexpr size_t kVersion = 1071;
-constexpr size_t kHeaderBytes = 1072;     // the pattern section starts here
+constexpr size_t kHeaderBytes = 1072;  // the pattern section starts here
 
 constexpr char kSignatureText[] = "DrAVeNToR";
 constexpr size_t kSignatureBytes = 9;
@@ -45,11 +45,11 @@ ModuleKind identifyModule(std::span<const uint8_t> file);
 // What the reader had to make of a damaged or cut file. The song then holds
 // everything that could be read.
 enum ModuleRepair : uint8_t {
-    kRepairPatternsCutShort = 1 << 0,   // the file ended inside the pattern section: the rest stays empty
-    kRepairSongLength = 1 << 1,         // a song length of 0 became 1, one above 128 became 128
-    kRepairPatternsAbove63 = 1 << 2,    // H above 63: patterns beyond 63 were read past and dropped
-    kRepairOrderEntries = 1 << 3,       // order entries above 63 became 0
-    kRepairPackedData = 1 << 4,         // packed data naming no row or track of the song was skipped
+    kRepairPatternsCutShort = 1 << 0,  // the file ended inside the pattern section: the rest stays empty
+    kRepairSongLength = 1 << 1,        // a song length of 0 became 1, one above 128 became 128
+    kRepairPatternsAbove63 = 1 << 2,   // H above 63: patterns beyond 63 were read past and dropped
+    kRepairOrderEntries = 1 << 3,      // order entries above 63 became 0
+    kRepairPackedData = 1 << 4,        // packed data naming no row or track of the song was skipped
 };
 
 enum class ModuleReadStatus : uint8_t {

@@ -18,11 +18,14 @@ uint8_t* trackEvent(Song& song, int track, int row) {
 Track copyTrack(const Song& song, int track) {
     Track out;
     const uint8_t* from = song.eventBytes(track / kTrackCount, 0, track % kTrackCount);
-    for (int row = 0; row < kTrackRows; ++row) std::memcpy(&out[size_t(row) * kEventBytes], from + row * kRowStride, kEventBytes);
+    for (int row = 0; row < kTrackRows; ++row)
+        std::memcpy(&out[size_t(row) * kEventBytes], from + row * kRowStride, kEventBytes);
     return out;
 }
 
-bool isEmptyEvent(const uint8_t* event) { return event[0] == 0 && event[1] == 0 && event[2] == 0; }
+bool isEmptyEvent(const uint8_t* event) {
+    return event[0] == 0 && event[1] == 0 && event[2] == 0;
+}
 
 void putU16(std::vector<uint8_t>& out, uint16_t value) {
     out.push_back(uint8_t(value & 0xFF));
@@ -35,10 +38,13 @@ size_t codeTrack(const Track& track, std::vector<uint8_t>& out) {
     int row = 0;
     while (row < kTrackRows) {
         int empty = 0;
-        while (row + empty < kTrackRows && isEmptyEvent(&track[size_t(row + empty) * kEventBytes])) ++empty;
-        if (empty > 0) out.push_back(uint8_t(kEmptyRunBase + empty));
+        while (row + empty < kTrackRows && isEmptyEvent(&track[size_t(row + empty) * kEventBytes]))
+            ++empty;
+        if (empty > 0)
+            out.push_back(uint8_t(kEmptyRunBase + empty));
         row += empty;
-        if (row == kTrackRows) break;
+        if (row == kTrackRows)
+            break;
         const uint8_t* event = &track[size_t(row) * kEventBytes];
         out.insert(out.end(), event, event + kEventBytes);
         ++row;
@@ -57,15 +63,19 @@ void decodeTrack(ByteReader& in, uint8_t* const* target, UnpackReport& report) {
         const uint8_t first = in.byteOr(0);
         if (first >= kEmptyRunBase) {
             int run = first - kEmptyRunBase;
-            if (run == 0 || row + run > kTrackRows) report.damaged = true;
+            if (run == 0 || row + run > kTrackRows)
+                report.damaged = true;
             run = std::min(run, kTrackRows - row);
             for (int i = 0; i < run; ++i, ++row)
-                if (target) std::memset(target[row], 0, kEventBytes);
+                if (target)
+                    std::memset(target[row], 0, kEventBytes);
             continue;
         }
         uint8_t event[kEventBytes] = {first, 0, 0};
-        if (in.readInto(event + 1, 2) < 2) report.endedEarly = true;  // the missing bytes stay 0
-        if (target) std::memcpy(target[row], event, kEventBytes);
+        if (in.readInto(event + 1, 2) < 2)
+            report.endedEarly = true;  // the missing bytes stay 0
+        if (target)
+            std::memcpy(target[row], event, kEventBytes);
         ++row;
     }
 }
@@ -76,7 +86,8 @@ bool canPackPatterns(const Song& song, int highestPattern) {
     for (int p = 0; p <= highestPattern; ++p) {
         const uint8_t* pattern = song.pattern(p);
         for (size_t at = 0; at < kPatternBytes; at += kEventBytes)
-            if (pattern[at] >= kEmptyRunBase) return false;  // never an empty event: its first byte is not 0
+            if (pattern[at] >= kEmptyRunBase)
+                return false;  // never an empty event: its first byte is not 0
     }
     return true;
 }
@@ -85,7 +96,8 @@ PackedPatterns packPatterns(const Song& song, int highestPattern) {
     const int n = (highestPattern + 1) * kTrackCount;
     std::vector<Track> tracks;
     tracks.reserve(size_t(n));
-    for (int t = 0; t < n; ++t) tracks.push_back(copyTrack(song, t));
+    for (int t = 0; t < n; ++t)
+        tracks.push_back(copyTrack(song, t));
 
     // Each track maps to the lowest-numbered track with the same contents; a
     // track once matched is never used as a reference again.
@@ -93,10 +105,12 @@ PackedPatterns packPatterns(const Song& song, int highestPattern) {
     std::vector<bool> matched(static_cast<size_t>(n), false);
     int duplicates = 0;
     for (int r = 0; r < n; ++r) {
-        if (matched[size_t(r)]) continue;
+        if (matched[size_t(r)])
+            continue;
         map[size_t(r)] = uint16_t(r);
         for (int t = r + 1; t < n; ++t) {
-            if (matched[size_t(t)] || tracks[size_t(t)] != tracks[size_t(r)]) continue;
+            if (matched[size_t(t)] || tracks[size_t(t)] != tracks[size_t(r)])
+                continue;
             matched[size_t(t)] = true;
             map[size_t(t)] = uint16_t(r);
             ++duplicates;
@@ -105,10 +119,12 @@ PackedPatterns packPatterns(const Song& song, int highestPattern) {
 
     PackedPatterns packed;
     packed.storedTracks = uint16_t(n - duplicates);
-    for (const uint16_t entry : map) putU16(packed.bytes, entry);
+    for (const uint16_t entry : map)
+        putU16(packed.bytes, entry);
     putU16(packed.bytes, packed.storedTracks);
     for (int t = 0; t < n; ++t) {
-        if (map[size_t(t)] != t) continue;
+        if (map[size_t(t)] != t)
+            continue;
         putU16(packed.bytes, uint16_t(t));
         packed.storedTrackBytes += uint32_t(2 + codeTrack(tracks[size_t(t)], packed.bytes));
     }
@@ -128,10 +144,12 @@ UnpackReport unpackPatterns(ByteReader& in, int storedHighestPattern, Song& song
 
     std::vector<uint16_t> map(static_cast<size_t>(n));
     for (int t = 0; t < n; ++t) {
-        if (in.remaining() < 2) report.endedEarly = true;
+        if (in.remaining() < 2)
+            report.endedEarly = true;
         map[size_t(t)] = in.u16Or(uint16_t(t));  // a missing entry: the track keeps its own contents
     }
-    if (in.remaining() < 2) report.endedEarly = true;
+    if (in.remaining() < 2)
+        report.endedEarly = true;
     const uint16_t storedCount = in.u16Or(0);
 
     for (int i = 0; i < storedCount; ++i) {
@@ -140,26 +158,32 @@ UnpackReport unpackPatterns(ByteReader& in, int storedHighestPattern, Song& song
             break;
         }
         const int t = in.u16Or(0);
-        if (t >= n) report.damaged = true;
+        if (t >= n)
+            report.damaged = true;
         std::array<uint8_t*, kTrackRows> rows{};
         if (t < kept)
-            for (int row = 0; row < kTrackRows; ++row) rows[size_t(row)] = trackEvent(song, t, row);
+            for (int row = 0; row < kTrackRows; ++row)
+                rows[size_t(row)] = trackEvent(song, t, row);
         decodeTrack(in, t < kept ? rows.data() : nullptr, report);
-        if (report.endedEarly) break;
+        if (report.endedEarly)
+            break;
     }
 
     // Every entry names a lower track, so one ascending pass copies chains too.
     for (int t = 0; t < kept; ++t) {
         const int source = map[size_t(t)];
-        if (source == t) continue;
+        if (source == t)
+            continue;
         if (source > t) {
             report.damaged = true;
             continue;
         }
-        for (int row = 0; row < kTrackRows; ++row) std::memcpy(trackEvent(song, t, row), trackEvent(song, source, row), kEventBytes);
+        for (int row = 0; row < kTrackRows; ++row)
+            std::memcpy(trackEvent(song, t, row), trackEvent(song, source, row), kEventBytes);
     }
     for (int t = kept; t < n; ++t)
-        if (map[size_t(t)] > t) report.damaged = true;
+        if (map[size_t(t)] > t)
+            report.damaged = true;
     return report;
 }
 

@@ -23,8 +23,8 @@ constexpr int kMaxTracks = kPatternCount * kTrackCount;   // 576
 constexpr uint8_t kEmptyRunBase = 0x80;
 
 struct PackedPatterns {
-    std::vector<uint8_t> bytes;      // the whole section, ready to follow the header
-    uint32_t storedTrackBytes = 0;   // track numbers and coded events, without map and count
+    std::vector<uint8_t> bytes;     // the whole section, ready to follow the header
+    uint32_t storedTrackBytes = 0;  // track numbers and coded events, without map and count
     uint16_t storedTracks = 0;
 };
 

@@ -37,22 +37,22 @@ struct CommandRule {
 // The tracker command for each RAD command; the ones without a counterpart
 // become an empty command.
 constexpr CommandRule kCommandRules[16] = {
-    {0, ParameterRule::none, 0},        // 0 none
-    {1, ParameterRule::capped, 99},     // 1 slide up
-    {2, ParameterRule::capped, 99},     // 2 slide down
-    {8, ParameterRule::capped, 99},     // 3 tone portamento
-    {0, ParameterRule::none, 0},        // 4
-    {0, ParameterRule::none, 0},        // 5
-    {0, ParameterRule::none, 0},        // 6
-    {0, ParameterRule::none, 0},        // 7
-    {0, ParameterRule::none, 0},        // 8
-    {0, ParameterRule::none, 0},        // 9
-    {9, ParameterRule::volumeSlide, 0}, // 10 volume slide: 50 and below down, above 50 up
-    {0, ParameterRule::none, 0},        // 11
-    {4, ParameterRule::capped, 63},     // 12 volume
-    {6, ParameterRule::capped, 63},     // 13 pattern break
-    {0, ParameterRule::none, 0},        // 14
-    {7, ParameterRule::capped, 31},     // 15 speed
+    {0, ParameterRule::none, 0},         // 0 none
+    {1, ParameterRule::capped, 99},      // 1 slide up
+    {2, ParameterRule::capped, 99},      // 2 slide down
+    {8, ParameterRule::capped, 99},      // 3 tone portamento
+    {0, ParameterRule::none, 0},         // 4
+    {0, ParameterRule::none, 0},         // 5
+    {0, ParameterRule::none, 0},         // 6
+    {0, ParameterRule::none, 0},         // 7
+    {0, ParameterRule::none, 0},         // 8
+    {0, ParameterRule::none, 0},         // 9
+    {9, ParameterRule::volumeSlide, 0},  // 10 volume slide: 50 and below down, above 50 up
+    {0, ParameterRule::none, 0},         // 11
+    {4, ParameterRule::capped, 63},      // 12 volume
+    {6, ParameterRule::capped, 63},      // 13 pattern break
+    {0, ParameterRule::none, 0},         // 14
+    {7, ParameterRule::capped, 31},      // 15 speed
 };
 
 constexpr uint8_t kVolumeUpFast = 20;    // 92y
@@ -179,15 +179,15 @@ Event convertRadEvent(uint8_t noteByte, uint8_t instrumentCommandByte, uint8_t p
     const CommandRule& rule = kCommandRules[instrumentCommandByte & 0x0F];
     e.command = rule.command;
     switch (rule.rule) {
-    case ParameterRule::none:
-        e.parameter = 0;
-        break;
-    case ParameterRule::capped:
-        e.parameter = std::min(parameter, rule.cap);
-        break;
-    case ParameterRule::volumeSlide:
-        e.parameter = volumeSlideParameter(parameter);
-        break;
+        case ParameterRule::none:
+            e.parameter = 0;
+            break;
+        case ParameterRule::capped:
+            e.parameter = std::min(parameter, rule.cap);
+            break;
+        case ParameterRule::volumeSlide:
+            e.parameter = volumeSlideParameter(parameter);
+            break;
     }
     return e;
 }

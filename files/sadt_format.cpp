@@ -16,13 +16,13 @@ using namespace sadt_layout;
 // How a SAdT command's parameter p (high digit x = p / 16, low y = p % 16)
 // becomes the tracker's.
 enum class ParameterRule : uint8_t {
-    zero,          // no counterpart: the command is dropped
-    twoDigits,     // 10 x min(x, 9) + min(y, 9)
+    zero,       // no counterpart: the command is dropped
+    twoDigits,  // 10 x min(x, 9) + min(y, 9)
     atMost99,
     asIs,
     atMost63,
-    volumeFast,    // x: 92x, up by x; x = 0: 93y, down by y
-    speedOrRate,   // below 32 the speed; above, the rate 2p / 5 (at least 32)
+    volumeFast,   // x: 92x, up by x; x = 0: 93y, down by y
+    speedOrRate,  // below 32 the speed; above, the rate 2p / 5 (at least 32)
 };
 
 struct CommandRule {
@@ -32,22 +32,17 @@ struct CommandRule {
 
 // By SAdT command 0..15.
 constexpr CommandRule kCommandRules[16] = {
-    {0, ParameterRule::twoDigits},    // arpeggio
-    {1, ParameterRule::atMost99},     // slide up
-    {2, ParameterRule::atMost99},     // slide down
-    {8, ParameterRule::atMost99},     // tone portamento
-    {0, ParameterRule::zero},
-    {8, ParameterRule::atMost99},     // tone portamento (with volume slide: the slide is lost)
-    {0, ParameterRule::zero},
-    {0, ParameterRule::zero},
-    {0, ParameterRule::zero},
-    {0, ParameterRule::zero},
-    {9, ParameterRule::volumeFast},
-    {5, ParameterRule::asIs},         // jump
-    {4, ParameterRule::atMost63},     // volume
-    {6, ParameterRule::asIs},         // break
-    {0, ParameterRule::zero},
-    {7, ParameterRule::speedOrRate},
+    {0, ParameterRule::twoDigits},                                // arpeggio
+    {1, ParameterRule::atMost99},                                 // slide up
+    {2, ParameterRule::atMost99},                                 // slide down
+    {8, ParameterRule::atMost99},                                 // tone portamento
+    {0, ParameterRule::zero},      {8, ParameterRule::atMost99},  // tone portamento (with volume slide: the slide is
+                                                                  // lost)
+    {0, ParameterRule::zero},      {0, ParameterRule::zero},        {0, ParameterRule::zero},
+    {0, ParameterRule::zero},      {9, ParameterRule::volumeFast},  {5, ParameterRule::asIs},  // jump
+    {4, ParameterRule::atMost63},                                                              // volume
+    {6, ParameterRule::asIs},                                                                  // break
+    {0, ParameterRule::zero},      {7, ParameterRule::speedOrRate},
 };
 
 constexpr uint8_t kSpeedCommand = 7;
@@ -60,18 +55,27 @@ uint8_t convertParameter(ParameterRule rule, uint8_t p) {
     const int x = p >> 4;
     const int y = p & 15;
     switch (rule) {
-    case ParameterRule::zero: return 0;
-    case ParameterRule::twoDigits: return uint8_t(10 * std::min(x, 9) + std::min(y, 9));
-    case ParameterRule::atMost99: return std::min<uint8_t>(p, 99);
-    case ParameterRule::asIs: return p;
-    case ParameterRule::atMost63: return std::min<uint8_t>(p, 63);
-    case ParameterRule::volumeFast: return uint8_t(x != 0 ? 20 + std::min(x, 9) : 30 + std::min(y, 9));
-    case ParameterRule::speedOrRate: return p < 32 ? p : uint8_t(std::max(2 * p / 5, kLowestRate));
+        case ParameterRule::zero:
+            return 0;
+        case ParameterRule::twoDigits:
+            return uint8_t(10 * std::min(x, 9) + std::min(y, 9));
+        case ParameterRule::atMost99:
+            return std::min<uint8_t>(p, 99);
+        case ParameterRule::asIs:
+            return p;
+        case ParameterRule::atMost63:
+            return std::min<uint8_t>(p, 63);
+        case ParameterRule::volumeFast:
+            return uint8_t(x != 0 ? 20 + std::min(x, 9) : 30 + std::min(y, 9));
+        case ParameterRule::speedOrRate:
+            return p < 32 ? p : uint8_t(std::max(2 * p / 5, kLowestRate));
     }
     return 0;
 }
 
-uint8_t byteAt(std::span<const uint8_t> file, size_t offset) { return offset < file.size() ? file[offset] : 0; }
+uint8_t byteAt(std::span<const uint8_t> file, size_t offset) {
+    return offset < file.size() ? file[offset] : 0;
+}
 
 uint16_t u16At(std::span<const uint8_t> file, size_t offset) {
     return uint16_t(byteAt(file, offset) | byteAt(file, offset + 1) << 8);
@@ -79,7 +83,8 @@ uint16_t u16At(std::span<const uint8_t> file, size_t offset) {
 
 // Copies what the file holds of `count` bytes at `offset`; the rest is zero.
 void copyAt(std::span<const uint8_t> file, size_t offset, uint8_t* out, size_t count) {
-    for (size_t i = 0; i < count; ++i) out[i] = byteAt(file, offset + i);
+    for (size_t i = 0; i < count; ++i)
+        out[i] = byteAt(file, offset + i);
 }
 
 void readInstruments(std::span<const uint8_t> file, Song& song) {
@@ -94,7 +99,8 @@ void readInstruments(std::span<const uint8_t> file, Song& song) {
             instrument.name[c] = character == ' ' ? kNameBlank : character;
         }
         const size_t record = kInstruments + size_t(n) * kInstrumentBytes;
-        for (int i = 0; i < kInstrumentRegisterCount; ++i) instrument.registers[kTargets[i]] = byteAt(file, record + size_t(i));
+        for (int i = 0; i < kInstrumentRegisterCount; ++i)
+            instrument.registers[kTargets[i]] = byteAt(file, record + size_t(i));
     }
 }
 
@@ -107,10 +113,11 @@ void readTrack(std::span<const uint8_t> file, int track, Song& song, int pattern
     }
 }
 
-
 }  // namespace
 
-uint8_t sadtVersion(std::span<const uint8_t> file) { return byteAt(file, kVersion); }
+uint8_t sadtVersion(std::span<const uint8_t> file) {
+    return byteAt(file, kVersion);
+}
 
 Event convertSadtEvent(const uint8_t* bytes) {
     Event event;
@@ -129,20 +136,24 @@ Event convertSadtEvent(const uint8_t* bytes) {
     return event;
 }
 
-uint8_t sadtPlayRate(uint16_t tempo) { return uint8_t(std::clamp(2 * int(tempo) / 5, kLowestRate, kHighestRate)); }
+uint8_t sadtPlayRate(uint16_t tempo) {
+    return uint8_t(std::clamp(2 * int(tempo) / 5, kLowestRate, kHighestRate));
+}
 
 uint8_t convertSadtSong(std::span<const uint8_t> file, Song& song) {
     readInstruments(file, song);
 
     copyAt(file, kOrderTable, song.orderTable, kOrderTableSize);
-    for (uint8_t& entry : song.orderTable) entry = storablePatternNumber(entry);
+    for (uint8_t& entry : song.orderTable)
+        entry = storablePatternNumber(entry);
     song.songLength = storableSongLength(byteAt(file, kSongLength));
     const int patterns = std::min<int>(u16At(file, kNumberOfPatterns), kPatternCount);
     const uint8_t rate = sadtPlayRate(u16At(file, kTempo));
 
     for (int i = 0; i < patterns * kTrackCount; ++i) {
         const int track = byteAt(file, kTrackTable + size_t(i));
-        if (track >= 1 && track <= kTrackNumbers) readTrack(file, track, song, i / kTrackCount, i % kTrackCount);
+        if (track >= 1 && track <= kTrackNumbers)
+            readTrack(file, track, song, i / kTrackCount, i % kTrackCount);
     }
     insertSpeedCommand(song, rate);
     return rate;

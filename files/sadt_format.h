@@ -11,19 +11,19 @@ namespace vx {
 // of 64 rows that a table assigns to each channel of each pattern.
 namespace sadt_layout {
 constexpr size_t kVersion = 4;
-constexpr size_t kInstruments = 5;        // 15 bytes each, the first 11 used
+constexpr size_t kInstruments = 5;  // 15 bytes each, the first 11 used
 constexpr size_t kInstrumentBytes = 15;
-constexpr size_t kNames = 470;            // 17 bytes each, the first skipped
+constexpr size_t kNames = 470;  // 17 bytes each, the first skipped
 constexpr size_t kNameBytes = 17;
 constexpr size_t kNameCharacters = 16;
-constexpr size_t kOrderTable = 966;       // 128 entries
+constexpr size_t kOrderTable = 966;         // 128 entries
 constexpr size_t kNumberOfPatterns = 1094;  // u16 P
 constexpr size_t kSongLength = 1096;
-constexpr size_t kTempo = 1098;           // u16
-constexpr size_t kTrackTable = 1612;      // P x 9 track numbers
-constexpr size_t kTracks = 2190;          // track k at kTracks + (k - 1) x kTrackBytes
+constexpr size_t kTempo = 1098;       // u16
+constexpr size_t kTrackTable = 1612;  // P x 9 track numbers
+constexpr size_t kTracks = 2190;      // track k at kTracks + (k - 1) x kTrackBytes
 constexpr size_t kTrackBytes = 64 * 3;
-constexpr int kTrackNumbers = 128;        // tracks 1..128; other numbers name none
+constexpr int kTrackNumbers = 128;                                      // tracks 1..128; other numbers name none
 constexpr size_t kLargestFile = kTracks + kTrackNumbers * kTrackBytes;  // nothing beyond is read
 }  // namespace sadt_layout
 

@@ -29,7 +29,8 @@ std::vector<uint8_t> readSadtFile(Dos& dos, int handle) {
         while (have < bytes.size()) {
             const auto count = uint16_t(std::min<size_t>(bytes.size() - have, 0x8000));
             const int32_t got = dos.read(handle, bytes.data() + have, count);
-            if (got <= 0) break;
+            if (got <= 0)
+                break;
             have += size_t(got);
         }
     }

@@ -16,7 +16,8 @@ constexpr std::string_view kOtherTemporaryName = "VXSAVE2.$$$";  // for a save t
 bool writeAll(Dos& dos, int handle, std::span<const uint8_t> bytes) {
     while (!bytes.empty()) {
         const auto count = uint16_t(std::min(bytes.size(), kWriteChunk));
-        if (dos.write(handle, bytes.data(), count) != count) return false;  // a short write is a full disk
+        if (dos.write(handle, bytes.data(), count) != count)
+            return false;  // a short write is a full disk
         bytes = bytes.subspan(count);
     }
     return true;
@@ -47,10 +48,12 @@ FileSaveStatus saveFileSafely(Dos& dos, const char* name, std::span<const std::s
                               const BeforePiece& beforePiece) {
     const std::string temporary = temporarySaveName(name);
     const int handle = dos.create(temporary.c_str());
-    if (handle < 0) return FileSaveStatus::cannotCreate;
+    if (handle < 0)
+        return FileSaveStatus::cannotCreate;
     bool written = true;
     for (size_t i = 0; i < pieces.size() && written; ++i) {
-        if (beforePiece) beforePiece(i);
+        if (beforePiece)
+            beforePiece(i);
         written = writeAll(dos, handle, pieces[i]);
     }
     dos.close(handle);

@@ -23,8 +23,12 @@ void insert(Song& song, uint8_t parameter, bool stopAtSpeedCommand) {
 
 }  // namespace
 
-void insertSpeedCommand(Song& song, uint8_t parameter) { insert(song, parameter, false); }
+void insertSpeedCommand(Song& song, uint8_t parameter) {
+    insert(song, parameter, false);
+}
 
-void insertSpeedCommandUnlessPresent(Song& song, uint8_t parameter) { insert(song, parameter, true); }
+void insertSpeedCommandUnlessPresent(Song& song, uint8_t parameter) {
+    insert(song, parameter, true);
+}
 
 }  // namespace vx

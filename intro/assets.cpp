@@ -12,61 +12,40 @@ constexpr double kTwoPi = 2 * std::numbers::pi;
 
 // 31 columns a row; "#" marks a pixel the stamp cuts out of the plasma.
 constexpr const char* kStampArt[kStampRows] = {
-    "........###.###.##..###........",
-    "........#...#.#.#.#.#..........",
-    "........#...#.#.#.#.##.........",
-    "........#...#.#.#.#.#..........",
-    "........###.###.##..###........",
-    "...............................",
-    "....#.#.###.##..##..###.#.#....",
-    "....#.#.#.#.#.#.#.#..#..#.#....",
-    "....#.#.#.#.##..##...#...#.....",
-    "....#.#.#.#.#.#.#.#..#..#.#....",
-    ".....#..###.#.#.##..###.#.#....",
-    "...............................",
-    "........###.###..#..#.#........",
-    ".........#..#...#.#.###........",
-    ".........#..##..###.###........",
-    ".........#..#...#.#.#.#........",
-    ".........#..###.#.#.#.#........",
+    "........###.###.##..###........", "........#...#.#.#.#.#..........", "........#...#.#.#.#.##.........",
+    "........#...#.#.#.#.#..........", "........###.###.##..###........", "...............................",
+    "....#.#.###.##..##..###.#.#....", "....#.#.#.#.#.#.#.#..#..#.#....", "....#.#.#.#.##..##...#...#.....",
+    "....#.#.#.#.#.#.#.#..#..#.#....", ".....#..###.#.#.##..###.#.#....", "...............................",
+    "........###.###..#..#.#........", ".........#..#...#.#.###........", ".........#..##..###.###........",
+    ".........#..#...#.#.#.#........", ".........#..###.#.#.#.#........",
 };
 
 constexpr const char* kTextArt[kTextLines] = {
-    "        VOLTHAVEN BBS        ",
-    "  ONLINE 22:00 - 07:00 DAILY ",
-    "   NODE 1: 555-0142  28800   ",
-    "   NODE 2: 555-0187  14400   ",
-    "    SYSOP: THE LAMPLIGHTER   ",
-    "         FILE AREAS:         ",
-    "   1. FM MODULES AND SONGS   ",
-    "     2. INSTRUMENT BANKS     ",
-    "     3. DEMOS AND INTROS     ",
-    "    4. CODING AND SOURCES    ",
-    "    5. PICTURES AND FONTS    ",
-    "    OVER 4000 FILES ONLINE   ",
-    "   NO RATIOS FOR COMPOSERS   ",
-    "   MEMBER OF FREQNET 42:1/7  ",
-    " WORLD HQ OF THE CARRIER CLUB",
-    "    DISTRIBUTION SITE FOR    ",
-    "       THE VORBIX TEAM       ",
-    "   UPLOAD YOUR TUNES TODAY   ",
-    " INTRO CODE: THE VORBIX TEAM ",
-    " LOGO + FONT: THE VORBIX TEAM",
-    "    GREETINGS FLY OUT TO:    ",
-    "  ALL SYSOPS AND ALL CALLERS ",
-    " EVERY TRACKER FAN OUT THERE ",
-    "    AND YOU - FOR WATCHING   ",
+    "        VOLTHAVEN BBS        ", "  ONLINE 22:00 - 07:00 DAILY ", "   NODE 1: 555-0142  28800   ",
+    "   NODE 2: 555-0187  14400   ", "    SYSOP: THE LAMPLIGHTER   ", "         FILE AREAS:         ",
+    "   1. FM MODULES AND SONGS   ", "     2. INSTRUMENT BANKS     ", "     3. DEMOS AND INTROS     ",
+    "    4. CODING AND SOURCES    ", "    5. PICTURES AND FONTS    ", "    OVER 4000 FILES ONLINE   ",
+    "   NO RATIOS FOR COMPOSERS   ", "   MEMBER OF FREQNET 42:1/7  ", " WORLD HQ OF THE CARRIER CLUB",
+    "    DISTRIBUTION SITE FOR    ", "       THE VORBIX TEAM       ", "   UPLOAD YOUR TUNES TODAY   ",
+    " INTRO CODE: THE VORBIX TEAM ", " LOGO + FONT: THE VORBIX TEAM", "    GREETINGS FLY OUT TO:    ",
+    "  ALL SYSOPS AND ALL CALLERS ", " EVERY TRACKER FAN OUT THERE ", "    AND YOU - FOR WATCHING   ",
     "  * CALL VOLTHAVEN TONIGHT * ",
 };
 
 constexpr char kExitText[] =
-    "\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\r\n"
+    "\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC"
+    "\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC"
+    "\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\r\n"
     "\xDB\xB2\xB1\xB0                                                                \xB0\xB1\xB2\xDB\r\n"
     "\xDB\xB2                                                                    \xB2\xDB\r\n"
-    "\xDB\xB2       \xDB   \xDB \xDC\xDF\xDF\xDF\xDC \xDB     \xDF\xDF\xDB\xDF\xDF \xDB   \xDB \xDC\xDF\xDF\xDF\xDC \xDB   \xDB \xDB\xDF\xDF\xDF\xDF \xDB\xDC  \xDB        \xB2\xDB\r\n"
-    "\xDB\xB2       \xDB   \xDB \xDB   \xDB \xDB       \xDB   \xDB\xDC\xDC\xDC\xDB \xDB\xDC\xDC\xDC\xDB \xDB   \xDB \xDB\xDC\xDC\xDC  \xDB \xDF\xDC\xDB        \xB2\xDB\r\n"
-    "\xDB\xB2       \xDF\xDC \xDC\xDF \xDB   \xDB \xDB       \xDB   \xDB   \xDB \xDB   \xDB \xDF\xDC \xDC\xDF \xDB     \xDB   \xDB        \xB2\xDB\r\n"
-    "\xDB\xB2         \xDF    \xDF\xDF\xDF  \xDF\xDF\xDF\xDF\xDF   \xDF   \xDF   \xDF \xDF   \xDF   \xDF   \xDF\xDF\xDF\xDF\xDF \xDF   \xDF        \xB2\xDB\r\n"
+    "\xDB\xB2       \xDB   \xDB \xDC\xDF\xDF\xDF\xDC \xDB     \xDF\xDF\xDB\xDF\xDF \xDB   \xDB \xDC\xDF\xDF\xDF\xDC "
+    "\xDB   \xDB \xDB\xDF\xDF\xDF\xDF \xDB\xDC  \xDB        \xB2\xDB\r\n"
+    "\xDB\xB2       \xDB   \xDB \xDB   \xDB \xDB       \xDB   \xDB\xDC\xDC\xDC\xDB \xDB\xDC\xDC\xDC\xDB \xDB   \xDB "
+    "\xDB\xDC\xDC\xDC  \xDB \xDF\xDC\xDB        \xB2\xDB\r\n"
+    "\xDB\xB2       \xDF\xDC \xDC\xDF \xDB   \xDB \xDB       \xDB   \xDB   \xDB \xDB   \xDB \xDF\xDC \xDC\xDF \xDB     "
+    "\xDB   \xDB        \xB2\xDB\r\n"
+    "\xDB\xB2         \xDF    \xDF\xDF\xDF  \xDF\xDF\xDF\xDF\xDF   \xDF   \xDF   \xDF \xDF   \xDF   \xDF   "
+    "\xDF\xDF\xDF\xDF\xDF \xDF   \xDF        \xB2\xDB\r\n"
     "\xDB\xB2                                                                    \xB2\xDB\r\n"
     "\xDB\xB2         \xB0\xB1\xB2 B U L L E T I N   B O A R D   S Y S T E M \xB2\xB1\xB0          \xB2\xDB\r\n"
     "\xDB\xB2                                                                    \xB2\xDB\r\n"
@@ -80,7 +59,9 @@ constexpr char kExitText[] =
     "\xDB\xB2               Distribution site for the VORBIX team                \xB2\xDB\r\n"
     "\xDB\xB2                                                                    \xB2\xDB\r\n"
     "\xDB\xB2\xB1\xB0                                                                \xB0\xB1\xB2\xDB\r\n"
-    "\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\r\n"
+    "\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF"
+    "\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF"
+    "\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\r\n"
     "       intro by the VORBIX team \xFA call tonight!\r\n"
     "$";
 
@@ -100,8 +81,10 @@ Palette makePalette() {
     auto down = [](double v) { return std::floor(v + 1e-9); };
     for (int i = 1; i <= 128; ++i)
         set(i, down(32 + 30 * std::sin(kTwoPi * i / 128)), 0, down(40 + 19 * std::sin(kTwoPi * i / 64)));
-    for (int i = 0; i < 16; ++i) set(224 + i, kGreyRamp[i], kGreyRamp[i], kGreyRamp[i]);
-    for (int i = 0; i < 15; ++i) set(240 + i, kRedRamp[i], 0, 0);
+    for (int i = 0; i < 16; ++i)
+        set(224 + i, kGreyRamp[i], kGreyRamp[i], kGreyRamp[i]);
+    for (int i = 0; i < 15; ++i)
+        set(240 + i, kRedRamp[i], 0, 0);
     return p;
 }
 
@@ -135,7 +118,8 @@ GlyphTable makeGlyphTable() {
     GlyphTable table{};
     const uint16_t blank = kLowerBand + 16 * kGlyphWidth;
     table.fill(blank);
-    for (char c = 'A'; c <= 'Z'; ++c) table[size_t(c - kFirstGlyphCode)] = uint16_t(kGlyphWidth * (c - 'A'));
+    for (char c = 'A'; c <= 'Z'; ++c)
+        table[size_t(c - kFirstGlyphCode)] = uint16_t(kGlyphWidth * (c - 'A'));
     for (char c = '1'; c <= '9'; ++c)
         table[size_t(c - kFirstGlyphCode)] = uint16_t(kLowerBand + kGlyphWidth * (c - '1'));
     table[size_t('0' - kFirstGlyphCode)] = kLowerBand + 9 * kGlyphWidth;
@@ -151,7 +135,8 @@ TextLines makeTextLines() {
         lines[size_t(i)].fill(' ');
         lines[size_t(i)][0] = kTypedCharacters;
         const std::string_view art = kTextArt[i];
-        for (size_t c = 0; c < art.size() && c < kTypedCharacters; ++c) lines[size_t(i)][c + 1] = uint8_t(art[c]);
+        for (size_t c = 0; c < art.size() && c < kTypedCharacters; ++c)
+            lines[size_t(i)][c + 1] = uint8_t(art[c]);
     }
     return lines;
 }
@@ -188,6 +173,8 @@ const TextLines& textLines() {
     return lines;
 }
 
-const uint8_t* exitText() { return reinterpret_cast<const uint8_t*>(kExitText); }
+const uint8_t* exitText() {
+    return reinterpret_cast<const uint8_t*>(kExitText);
+}
 
 }  // namespace vx::intro

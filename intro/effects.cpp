@@ -32,7 +32,8 @@ void drawIntroLogo(Machine& pc) {
         setMapMask(pc, uint8_t(1 << plane));
         for (int row = 0; row < kLogoHeight; ++row)
             for (int b = 0; b < kLogoWidth / 4; ++b)
-                writeLineByte(pc, kLogoTopLine + row, kLogoFirstByte + b, logo[size_t(row * kLogoWidth + 4 * b + plane)]);
+                writeLineByte(pc, kLogoTopLine + row, kLogoFirstByte + b,
+                              logo[size_t(row * kLogoWidth + 4 * b + plane)]);
     }
 }
 
@@ -100,7 +101,9 @@ void drawBars(Machine& pc, EffectState& fx) {
     }
 }
 
-void drawCreditStamp(Machine& pc) { drawCreditStamp(pc, creditStamp()); }
+void drawCreditStamp(Machine& pc) {
+    drawCreditStamp(pc, creditStamp());
+}
 
 void drawCreditStamp(Machine& pc, const CreditStamp& stamp) {
     for (int c = 1; c <= kStampColumns; ++c) {

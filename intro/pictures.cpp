@@ -25,9 +25,11 @@ bool letteringPixel(const Lettering& l, int x, int y) {
     const int advance = kShapeWidth * l.scaleX + l.gap;
     const int width = int(l.text.size()) * advance - l.gap;
     const int left = (kLogoWidth - width) / 2;
-    if (x < left || y < l.top) return false;
+    if (x < left || y < l.top)
+        return false;
     const int letter = (x - left) / advance, inLetter = (x - left) % advance;
-    if (letter >= int(l.text.size()) || inLetter >= kShapeWidth * l.scaleX) return false;
+    if (letter >= int(l.text.size()) || inLetter >= kShapeWidth * l.scaleX)
+        return false;
     return shapePixel(l.text[size_t(letter)], inLetter / l.scaleX, (y - l.top) / l.scaleY);
 }
 
@@ -51,7 +53,8 @@ LogoPicture makeLogo() {
             } else if (y == kRuleRow || y == kRuleRow + 2) {
                 // A rule that fades towards both ends.
                 const int distance = std::abs(x - kLogoWidth / 2);
-                if (distance < 150) pixel = uint8_t(kGreyRampStart + distance / 10);
+                if (distance < 150)
+                    pixel = uint8_t(kGreyRampStart + distance / 10);
             } else if (letteringPixel(kSubtitle, x, y)) {
                 pixel = uint8_t(kGreyRampStart + (y - kSubtitle.top) / 2);
             } else if (letteringPixel(kSubtitle, x - 1, y - 1)) {
@@ -83,7 +86,8 @@ void drawGlyphInto(FontPicture& font, char character, int left, int top) {
 
 FontPicture makeFont() {
     FontPicture font{};
-    for (char c = 'A'; c <= 'Z'; ++c) drawGlyphInto(font, c, kGlyphWidth * (c - 'A'), 0);
+    for (char c = 'A'; c <= 'Z'; ++c)
+        drawGlyphInto(font, c, kGlyphWidth * (c - 'A'), 0);
     constexpr std::string_view kLowerBand = "1234567890/:.-+*";
     for (size_t i = 0; i < kLowerBand.size(); ++i)
         drawGlyphInto(font, kLowerBand[i], kGlyphWidth * int(i), kGlyphHeight);

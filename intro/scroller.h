@@ -7,7 +7,7 @@ namespace vx::intro {
 
 constexpr int kTextTopLine = 137;
 constexpr int kTextBottomLine = 153;
-constexpr uint8_t kLinePause = 100;   // frames from a finished line to the next
+constexpr uint8_t kLinePause = 100;    // frames from a finished line to the next
 constexpr uint8_t kScrollFrames = 17;  // the last frames of the pause move the text up
 
 struct ScrollerState {

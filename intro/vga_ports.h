@@ -20,7 +20,9 @@ inline uint8_t readIndexed(Machine& pc, uint16_t indexPort, uint8_t index) {
     pc.out(indexPort, index);
     return pc.in(uint16_t(indexPort + 1));
 }
-inline void setMapMask(Machine& pc, uint8_t planes) { writeIndexed(pc, kSequencerIndex, kMapMask, planes); }
+inline void setMapMask(Machine& pc, uint8_t planes) {
+    writeIndexed(pc, kSequencerIndex, kMapMask, planes);
+}
 
 // Attribute registers are written with the palette address source bit (20h)
 // in the index, so the screen stays on.
@@ -30,6 +32,8 @@ inline void writeAttribute(Machine& pc, uint8_t indexWithSource, uint8_t value) 
     pc.out(kAttributePort, value);
 }
 
-inline bool inRetrace(Machine& pc) { return (pc.in(kInputStatus) & kVerticalRetrace) != 0; }
+inline bool inRetrace(Machine& pc) {
+    return (pc.in(kInputStatus)&kVerticalRetrace) != 0;
+}
 
 }  // namespace vx::intro

@@ -17,7 +17,7 @@ class Pit;
 // The SDL host calls render() from its audio callback, the headless host
 // from its virtual clock, and the tools from their render loop.
 class AudioStream {
-public:
+  public:
     static constexpr int64_t kPitClocksPerSample = 24;
 
     AudioStream(InterruptFlag& flag, Pit& pit, InterruptController& pic, Opl2Bus& bus);
@@ -35,7 +35,7 @@ public:
     // rendering thread: a host wakes its main loop with it.
     void setTickObserver(std::function<void()> observer) { tickObserver_ = std::move(observer); }
 
-private:
+  private:
     InterruptFlag& flag_;
     Pit& pit_;
     InterruptController& pic_;

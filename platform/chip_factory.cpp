@@ -5,12 +5,12 @@ namespace vx {
 
 std::unique_ptr<Opl2Device> makeChip(ChipKind kind) {
     switch (kind) {
-    case ChipKind::Emulated:
-        return std::make_unique<Opl2>();
-    case ChipKind::Silent:
-        return std::make_unique<SilentOpl2>();
-    case ChipKind::None:
-        return nullptr;
+        case ChipKind::Emulated:
+            return std::make_unique<Opl2>();
+        case ChipKind::Silent:
+            return std::make_unique<SilentOpl2>();
+        case ChipKind::None:
+            return nullptr;
     }
     return nullptr;
 }

@@ -6,19 +6,19 @@ namespace vx {
 // Time as the emulated PC sees it. The SDL host reads the wall clock; the
 // headless host keeps virtual time that only moves when the program waits.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual uint64_t nowNs() const = 0;
 };
 
 // A clock the owner sets by hand: used by the headless host and by tests.
 class ManualClock final : public Clock {
-public:
+  public:
     uint64_t nowNs() const override { return now_; }
     void set(uint64_t ns) { now_ = ns; }
     void advance(uint64_t ns) { now_ += ns; }
 
-private:
+  private:
     uint64_t now_ = 0;
 };
 

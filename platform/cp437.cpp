@@ -9,10 +9,9 @@ namespace {
 
 // Glyphs of the VGA font for 00h-1Fh (00h is an empty cell).
 constexpr std::array<char32_t, 32> kControlGlyphs = {
-    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
-    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
-    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
-    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
+    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
+    0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
+    0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
 };
 constexpr char32_t kDeleteGlyph = 0x2302;  // 7Fh, a house
 
@@ -40,8 +39,10 @@ using ReverseEntry = std::pair<char32_t, uint8_t>;
 constexpr std::array<ReverseEntry, 128 + 32 + 1> makeReverseTable() {
     std::array<ReverseEntry, 128 + 32 + 1> table{};
     size_t n = 0;
-    for (size_t i = 0; i < kUpperHalf.size(); ++i) table[n++] = {kUpperHalf[i], uint8_t(0x80 + i)};
-    for (size_t i = 0; i < kControlGlyphs.size(); ++i) table[n++] = {kControlGlyphs[i], uint8_t(i)};
+    for (size_t i = 0; i < kUpperHalf.size(); ++i)
+        table[n++] = {kUpperHalf[i], uint8_t(0x80 + i)};
+    for (size_t i = 0; i < kControlGlyphs.size(); ++i)
+        table[n++] = {kControlGlyphs[i], uint8_t(i)};
     table[n++] = {kDeleteGlyph, 0x7F};
     std::sort(table.begin(), table.end());
     return table;
@@ -51,32 +52,40 @@ constexpr auto kReverse = makeReverseTable();
 // Decodes one UTF-8 sequence at `pos` and moves past it; -1 when it is malformed.
 long decodeUtf8(std::string_view text, size_t& pos) {
     const auto lead = uint8_t(text[pos++]);
-    if (lead < 0x80) return lead;
+    if (lead < 0x80)
+        return lead;
     int length = lead >= 0xF0 && lead < 0xF5 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
-    if (length == 0) return -1;
+    if (length == 0)
+        return -1;
     long value = lead & (0x7F >> length);
     for (int i = 1; i < length; ++i) {
-        if (pos >= text.size() || (uint8_t(text[pos]) & 0xC0) != 0x80) return -1;
+        if (pos >= text.size() || (uint8_t(text[pos]) & 0xC0) != 0x80)
+            return -1;
         value = (value << 6) | (uint8_t(text[pos++]) & 0x3F);
     }
     static constexpr long kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (value < kSmallest[length] || value > 0x10FFFF || (value >= 0xD800 && value < 0xE000)) return -1;
+    if (value < kSmallest[length] || value > 0x10FFFF || (value >= 0xD800 && value < 0xE000))
+        return -1;
     return value;
 }
 
 }  // namespace
 
 char32_t cp437ToUnicode(uint8_t byte, Cp437Controls controls) {
-    if (byte >= 0x80) return kUpperHalf[byte - 0x80];
+    if (byte >= 0x80)
+        return kUpperHalf[byte - 0x80];
     if (controls == Cp437Controls::asGlyphs) {
-        if (byte < 0x20) return kControlGlyphs[byte];
-        if (byte == 0x7F) return kDeleteGlyph;
+        if (byte < 0x20)
+            return kControlGlyphs[byte];
+        if (byte == 0x7F)
+            return kDeleteGlyph;
     }
     return byte;
 }
 
 int unicodeToCp437(char32_t character) {
-    if (character < 0x80) return int(character);
+    if (character < 0x80)
+        return int(character);
     const auto it = std::lower_bound(kReverse.begin(), kReverse.end(), ReverseEntry{character, 0});
     return it != kReverse.end() && it->first == character ? it->second : -1;
 }
@@ -102,7 +111,8 @@ void appendUtf8(std::string& out, char32_t c) {
 std::string cp437ToUtf8(std::string_view cp437, Cp437Controls controls) {
     std::string out;
     out.reserve(cp437.size());
-    for (const char byte : cp437) appendUtf8(out, cp437ToUnicode(uint8_t(byte), controls));
+    for (const char byte : cp437)
+        appendUtf8(out, cp437ToUnicode(uint8_t(byte), controls));
     return out;
 }
 

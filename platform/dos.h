@@ -36,7 +36,7 @@ struct DosConfig {
 // the tracker calls them. Names are DOS paths on the drives of the config;
 // host names that are no DOS names appear as "NAME~1.EXT" aliases.
 class Dos {
-public:
+  public:
     Dos(DosConfig config, const Clock& clock);
 
     // Memory. The program block needs no shrinking here: every block comes from the budget.
@@ -63,8 +63,8 @@ public:
     bool currentDirectory(uint8_t drive, char out[64]);
 
     // Files. Handles are 5 and up; -1 means failure.
-    int create(const char* name);  // an existing file is truncated
-    int open(const char* name);    // for reading
+    int create(const char* name);                                   // an existing file is truncated
+    int open(const char* name);                                     // for reading
     int32_t read(int handle, void* buffer, uint16_t count);         // fewer bytes at the end of the file
     int32_t write(int handle, const void* buffer, uint16_t count);  // fewer bytes when the disk is full
     bool seek(int handle, uint32_t offsetFromStart);
@@ -81,7 +81,7 @@ public:
 
     RtcTime readClock() const;
 
-private:
+  private:
     DosConfig config_;
     const Clock& clock_;
     uint64_t clockStartNs_;

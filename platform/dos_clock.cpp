@@ -5,7 +5,9 @@
 namespace vx {
 namespace {
 
-uint8_t toBcd(uint32_t value) { return uint8_t((value / 10) << 4 | (value % 10)); }
+uint8_t toBcd(uint32_t value) {
+    return uint8_t((value / 10) << 4 | (value % 10));
+}
 
 }  // namespace
 
@@ -17,7 +19,8 @@ RtcTime rtcTimeAt(uint64_t secondsSinceMidnight) {
 uint32_t hostSecondsSinceMidnight() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
-    if (localtime_r(&now, &local) == nullptr) return 0;
+    if (localtime_r(&now, &local) == nullptr)
+        return 0;
     // A leap second (tm_sec 60) reads as the last second of its minute.
     const int second = local.tm_sec > 59 ? 59 : local.tm_sec;
     return uint32_t(local.tm_hour * 3600 + local.tm_min * 60 + second);

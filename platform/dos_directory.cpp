@@ -24,7 +24,8 @@ std::vector<std::string> readHostNames(DIR* dir) {
     std::vector<std::string> names;
     while (const dirent* entry = readdir(dir)) {
         const std::string_view name = entry->d_name;
-        if (name != "." && name != "..") names.emplace_back(name);
+        if (name != "." && name != "..")
+            names.emplace_back(name);
     }
     return names;
 }
@@ -57,8 +58,10 @@ uint8_t attributesOf(int dirFd, const std::string& hostName, const struct stat& 
     } else {
         attributes |= kSystem;
     }
-    if (hostName.size() > 1 && hostName[0] == '.' && hostName != "..") attributes |= kHidden;
-    if (faccessat(dirFd, hostName.c_str(), W_OK, AT_EACCESS) != 0) attributes |= kReadOnly;
+    if (hostName.size() > 1 && hostName[0] == '.' && hostName != "..")
+        attributes |= kHidden;
+    if (faccessat(dirFd, hostName.c_str(), W_OK, AT_EACCESS) != 0)
+        attributes |= kReadOnly;
     return attributes;
 }
 
@@ -77,27 +80,33 @@ DosDirectoryEntry makeEntry(int dirFd, const std::string& hostName, std::string 
 
 std::optional<std::vector<DirectoryName>> readDirectoryNames(const std::filesystem::path& directory) {
     const DirHandle dir(opendir(directory.c_str()));
-    if (!dir) return std::nullopt;
+    if (!dir)
+        return std::nullopt;
     std::vector<std::string> hostNames = readHostNames(dir.get());
     const std::vector<std::string> dosNames = shortNamesFor(hostNames);
     std::vector<DirectoryName> names;
     names.reserve(hostNames.size());
-    for (size_t i = 0; i < hostNames.size(); ++i) names.push_back({std::move(hostNames[i]), dosNames[i]});
+    for (size_t i = 0; i < hostNames.size(); ++i)
+        names.push_back({std::move(hostNames[i]), dosNames[i]});
     return names;
 }
 
 std::optional<std::string> findHostName(const std::filesystem::path& directory, const std::string& dosName) {
     const auto names = readDirectoryNames(directory);
-    if (!names) return std::nullopt;
+    if (!names)
+        return std::nullopt;
     for (const DirectoryName& name : *names) {
-        if (name.dos == dosName) return name.host;
+        if (name.dos == dosName)
+            return name.host;
     }
     return std::nullopt;
 }
 
-std::optional<std::vector<DosDirectoryEntry>> listDirectory(const std::filesystem::path& directory, bool withDotEntries) {
+std::optional<std::vector<DosDirectoryEntry>> listDirectory(const std::filesystem::path& directory,
+                                                            bool withDotEntries) {
     const DirHandle dir(opendir(directory.c_str()));
-    if (!dir) return std::nullopt;
+    if (!dir)
+        return std::nullopt;
     const int dirFd = dirfd(dir.get());
     const std::vector<std::string> hostNames = readHostNames(dir.get());
     const std::vector<std::string> dosNames = shortNamesFor(hostNames);
@@ -106,11 +115,13 @@ std::optional<std::vector<DosDirectoryEntry>> listDirectory(const std::filesyste
     struct stat info {};
     if (withDotEntries) {
         for (const char* dot : {".", ".."}) {
-            if (fstatat(dirFd, dot, &info, 0) == 0) entries.push_back(makeEntry(dirFd, dot, dot, info));
+            if (fstatat(dirFd, dot, &info, 0) == 0)
+                entries.push_back(makeEntry(dirFd, dot, dot, info));
         }
     }
     for (size_t i = 0; i < hostNames.size(); ++i) {
-        if (fstatat(dirFd, hostNames[i].c_str(), &info, 0) != 0) continue;  // dangling link, vanished, no access
+        if (fstatat(dirFd, hostNames[i].c_str(), &info, 0) != 0)
+            continue;  // dangling link, vanished, no access
         entries.push_back(makeEntry(dirFd, hostNames[i], dosNames[i], info));
     }
     return entries;

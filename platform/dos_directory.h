@@ -47,6 +47,7 @@ struct DosDirectoryEntry {
 // directory -> directory; name starting with '.' -> hidden; not a regular file
 // nor a directory (devices, sockets, pipes) -> system; not writable by this
 // user -> read-only; regular file -> archive.
-std::optional<std::vector<DosDirectoryEntry>> listDirectory(const std::filesystem::path& directory, bool withDotEntries);
+std::optional<std::vector<DosDirectoryEntry>> listDirectory(const std::filesystem::path& directory,
+                                                            bool withDotEntries);
 
 }  // namespace vx

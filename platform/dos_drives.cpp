@@ -26,13 +26,15 @@ std::string environment(const char* name) {
 }
 
 std::string userName() {
-    if (std::string name = environment("USER"); !name.empty()) return name;
+    if (std::string name = environment("USER"); !name.empty())
+        return name;
     const passwd* entry = getpwuid(getuid());
     return entry != nullptr ? entry->pw_name : "";
 }
 
 fs::path homeFolder() {
-    if (std::string home = environment("HOME"); !home.empty()) return home;
+    if (std::string home = environment("HOME"); !home.empty())
+        return home;
     const passwd* entry = getpwuid(getuid());
     return entry != nullptr ? entry->pw_dir : "";
 }
@@ -45,13 +47,17 @@ Drive folderIfPresent(const fs::path& path) {
 std::optional<std::vector<std::string>> componentsBelow(const fs::path& root, const fs::path& path) {
     std::error_code error;
     const fs::path canonicalRoot = fs::canonical(root, error);
-    if (error) return std::nullopt;
+    if (error)
+        return std::nullopt;
     const fs::path canonicalPath = fs::weakly_canonical(path, error);
-    if (error) return std::nullopt;
+    if (error)
+        return std::nullopt;
     std::vector<std::string> components;
     for (const fs::path& part : canonicalPath.lexically_relative(canonicalRoot)) {
-        if (part == "..") return std::nullopt;
-        if (part != "." && !part.empty()) components.push_back(part.string());
+        if (part == "..")
+            return std::nullopt;
+        if (part != "." && !part.empty())
+            components.push_back(part.string());
     }
     return components;
 }
@@ -67,7 +73,8 @@ DriveMap hostDriveMap() {
     const std::string user = userName();
     if (!user.empty()) {
         drives[4] = folderIfPresent(fs::path("/media") / user);
-        if (drives[4].kind == DriveKind::absent) drives[4] = folderIfPresent(fs::path("/run/media") / user);
+        if (drives[4].kind == DriveKind::absent)
+            drives[4] = folderIfPresent(fs::path("/run/media") / user);
     }
     return drives;
 }
@@ -79,34 +86,41 @@ fs::path hostWorkingDirectory() {
 }
 
 DosDrives::DosDrives(DriveMap drives, uint8_t startDrive, const fs::path& startDirectory) : drives_(std::move(drives)) {
-    for (uint8_t drive = 0; drive < kDriveCount; ++drive) currentDirectories_[drive].drive = drive;
+    for (uint8_t drive = 0; drive < kDriveCount; ++drive)
+        currentDirectories_[drive].drive = drive;
     if (!select(startDrive)) {
         for (uint8_t drive = 0; drive < kDriveCount; ++drive) {
-            if (kind(drive) == DriveKind::folder && select(drive)) break;
+            if (kind(drive) == DriveKind::folder && select(drive))
+                break;
         }
     }
-    if (kind(current_) != DriveKind::folder || startDirectory.empty()) return;
+    if (kind(current_) != DriveKind::folder || startDirectory.empty())
+        return;
     const auto components = componentsBelow(drives_[current_].root, startDirectory);
-    if (!components) return;
+    if (!components)
+        return;
     DriveDirectory start{current_, *components};
     // Too deep for DOS to name: stay as deep as it can.
     while (!start.hostComponents.empty()) {
         const auto path = dosPathOf(start);
-        if (path && path->size() <= kMaxDirectoryPath) break;
+        if (path && path->size() <= kMaxDirectoryPath)
+            break;
         start.hostComponents.pop_back();
     }
     currentDirectories_[current_] = start;
 }
 
 bool DosDrives::select(uint8_t drive) {
-    if (kind(drive) == DriveKind::absent) return false;
+    if (kind(drive) == DriveKind::absent)
+        return false;
     current_ = drive;
     return true;
 }
 
 fs::path DosDrives::hostPath(const DriveDirectory& directory) const {
     fs::path path = drives_[directory.drive].root;
-    for (const std::string& component : directory.hostComponents) path /= component;
+    for (const std::string& component : directory.hostComponents)
+        path /= component;
     return path;
 }
 
@@ -114,81 +128,102 @@ fs::path DosDrives::hostPath(const DriveDirectory& directory) const {
 // parent, so the program never gets stuck in a directory it cannot list.
 const DriveDirectory& DosDrives::currentDirectoryOf(uint8_t drive) {
     DriveDirectory& directory = currentDirectories_[drive];
-    while (!directory.hostComponents.empty() && !isDirectory(hostPath(directory))) directory.hostComponents.pop_back();
+    while (!directory.hostComponents.empty() && !isDirectory(hostPath(directory)))
+        directory.hostComponents.pop_back();
     return directory;
 }
 
 std::optional<DriveDirectory> DosDrives::startOf(std::optional<uint8_t> drive, bool fromRoot) {
     const uint8_t number = drive.value_or(current_);
-    if (kind(number) != DriveKind::folder) return std::nullopt;
-    if (fromRoot) return DriveDirectory{number, {}};
+    if (kind(number) != DriveKind::folder)
+        return std::nullopt;
+    if (fromRoot)
+        return DriveDirectory{number, {}};
     return currentDirectoryOf(number);
 }
 
-std::optional<DriveDirectory> DosDrives::walk(DriveDirectory directory, const std::vector<std::string>& components) const {
+std::optional<DriveDirectory> DosDrives::walk(DriveDirectory directory,
+                                              const std::vector<std::string>& components) const {
     for (const std::string& component : components) {
-        if (component == ".") continue;
+        if (component == ".")
+            continue;
         if (component == "..") {
-            if (!directory.hostComponents.empty()) directory.hostComponents.pop_back();  // the root is its own parent
+            if (!directory.hostComponents.empty())
+                directory.hostComponents.pop_back();  // the root is its own parent
             continue;
         }
         const auto dosName = canonicalShortName(component);
-        if (!dosName) return std::nullopt;
+        if (!dosName)
+            return std::nullopt;
         const auto hostName = findHostName(hostPath(directory), *dosName);
-        if (!hostName) return std::nullopt;
+        if (!hostName)
+            return std::nullopt;
         directory.hostComponents.push_back(*hostName);
-        if (!isDirectory(hostPath(directory))) return std::nullopt;
+        if (!isDirectory(hostPath(directory)))
+            return std::nullopt;
     }
     return directory;
 }
 
 std::optional<DriveDirectory> DosDrives::resolveDirectory(std::string_view dosPath) {
     const auto path = parseDosPath(dosPath);
-    if (!path) return std::nullopt;
+    if (!path)
+        return std::nullopt;
     const auto start = startOf(path->drive, path->fromRoot);
-    if (!start) return std::nullopt;
+    if (!start)
+        return std::nullopt;
     return walk(*start, path->components);
 }
 
 std::optional<DosDrives::Parent> DosDrives::resolveParent(std::string_view dosPath) {
     auto path = parseDosPath(dosPath);
-    if (!path || path->components.empty() || path->endsWithSeparator) return std::nullopt;
+    if (!path || path->components.empty() || path->endsWithSeparator)
+        return std::nullopt;
     std::string last = std::move(path->components.back());
     path->components.pop_back();
     const auto start = startOf(path->drive, path->fromRoot);
-    if (!start) return std::nullopt;
+    if (!start)
+        return std::nullopt;
     auto parent = walk(*start, path->components);
-    if (!parent) return std::nullopt;
+    if (!parent)
+        return std::nullopt;
     return Parent{std::move(*parent), std::move(last)};
 }
 
 std::optional<DosDrives::FileTarget> DosDrives::resolveFile(std::string_view dosPath) {
     const auto parent = resolveParent(dosPath);
-    if (!parent) return std::nullopt;
+    if (!parent)
+        return std::nullopt;
     const auto dosName = canonicalShortName(parent->lastComponent);
-    if (!dosName) return std::nullopt;
+    if (!dosName)
+        return std::nullopt;
     const fs::path directory = hostPath(parent->directory);
-    if (const auto hostName = findHostName(directory, *dosName)) return FileTarget{directory / *hostName, true};
+    if (const auto hostName = findHostName(directory, *dosName))
+        return FileTarget{directory / *hostName, true};
     return FileTarget{directory / toLowerAscii(*dosName), false};  // Linux users expect lower-case names
 }
 
 std::optional<DosDrives::SearchTarget> DosDrives::resolveSearch(std::string_view dosPattern) {
     auto parent = resolveParent(dosPattern);
-    if (!parent) return std::nullopt;
+    if (!parent)
+        return std::nullopt;
     return SearchTarget{std::move(parent->directory), std::move(parent->lastComponent)};
 }
 
 bool DosDrives::changeDirectory(std::string_view dosPath) {
     const auto directory = resolveDirectory(dosPath);
-    if (!directory) return false;
+    if (!directory)
+        return false;
     const auto path = dosPathOf(*directory);
-    if (!path || path->size() > kMaxDirectoryPath) return false;
+    if (!path || path->size() > kMaxDirectoryPath)
+        return false;
     currentDirectories_[directory->drive] = *directory;
     return true;
 }
 
 std::optional<std::string> DosDrives::currentDirectoryPath(uint8_t drive) {
-    if (kind(drive) != DriveKind::folder) return std::nullopt;
+    if (kind(drive) != DriveKind::folder)
+        return std::nullopt;
     return dosPathOf(currentDirectoryOf(drive));
 }
 
@@ -197,10 +232,14 @@ std::optional<std::string> DosDrives::dosPathOf(const DriveDirectory& directory)
     DriveDirectory parent{directory.drive, {}};
     for (const std::string& component : directory.hostComponents) {
         const auto names = readDirectoryNames(hostPath(parent));
-        if (!names) return std::nullopt;
-        const auto named = std::find_if(names->begin(), names->end(), [&](const DirectoryName& n) { return n.host == component; });
-        if (named == names->end()) return std::nullopt;
-        if (!path.empty()) path += '\\';
+        if (!names)
+            return std::nullopt;
+        const auto named =
+            std::find_if(names->begin(), names->end(), [&](const DirectoryName& n) { return n.host == component; });
+        if (named == names->end())
+            return std::nullopt;
+        if (!path.empty())
+            path += '\\';
         path += named->dos;
         parent.hostComponents.push_back(component);
     }

@@ -53,7 +53,7 @@ struct DriveDirectory {
 // DOS path reaches outside the drive it names (symbolic links aside, which
 // are followed on purpose).
 class DosDrives {
-public:
+  public:
     // `startDirectory` becomes the current directory of `startDrive` when it
     // lies inside that drive's root; otherwise the drive starts at its root.
     DosDrives(DriveMap drives, uint8_t startDrive, const std::filesystem::path& startDirectory);
@@ -89,7 +89,7 @@ public:
     // The DOS path of a directory, as currentDirectoryPath reports it.
     std::optional<std::string> dosPathOf(const DriveDirectory& directory) const;
 
-private:
+  private:
     struct Parent {
         DriveDirectory directory;
         std::string lastComponent;

@@ -12,20 +12,26 @@ namespace {
 
 constexpr int kNoFile = -1;
 
-bool isDiskFull(int error) { return error == ENOSPC || error == EFBIG || error == EDQUOT; }
+bool isDiskFull(int error) {
+    return error == ENOSPC || error == EFBIG || error == EDQUOT;
+}
 
 }  // namespace
 
-DosFileTable::DosFileTable() { hostFds_.fill(kNoFile); }
+DosFileTable::DosFileTable() {
+    hostFds_.fill(kNoFile);
+}
 
 DosFileTable::~DosFileTable() {
     for (const int fd : hostFds_) {
-        if (fd != kNoFile) ::close(fd);
+        if (fd != kNoFile)
+            ::close(fd);
     }
 }
 
 int DosFileTable::adopt(int fd) {
-    if (fd < 0) return -1;
+    if (fd < 0)
+        return -1;
     const auto slot = std::find(hostFds_.begin(), hostFds_.end(), kNoFile);
     if (slot == hostFds_.end()) {  // too many open files
         ::close(fd);
@@ -36,7 +42,8 @@ int DosFileTable::adopt(int fd) {
 }
 
 int DosFileTable::hostFd(int handle) const {
-    if (handle < kFirstHandle || handle > kLastHandle) return kNoFile;
+    if (handle < kFirstHandle || handle > kLastHandle)
+        return kNoFile;
     return hostFds_[size_t(handle - kFirstHandle)];
 }
 
@@ -56,14 +63,18 @@ int DosFileTable::open(const std::filesystem::path& hostPath) {
 
 int32_t DosFileTable::read(int handle, void* buffer, uint16_t count) {
     const int fd = hostFd(handle);
-    if (fd == kNoFile) return -1;
+    if (fd == kNoFile)
+        return -1;
     auto* bytes = static_cast<uint8_t*>(buffer);
     int32_t total = 0;
     while (total < count) {
         const ssize_t got = ::read(fd, bytes + total, size_t(count - total));
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return total > 0 ? total : -1;
-        if (got == 0) break;  // end of file
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return total > 0 ? total : -1;
+        if (got == 0)
+            break;  // end of file
         total += int32_t(got);
     }
     return total;
@@ -71,7 +82,8 @@ int32_t DosFileTable::read(int handle, void* buffer, uint16_t count) {
 
 int32_t DosFileTable::write(int handle, const void* buffer, uint16_t count) {
     const int fd = hostFd(handle);
-    if (fd == kNoFile) return -1;
+    if (fd == kNoFile)
+        return -1;
     if (count == 0) {
         const off_t position = lseek(fd, 0, SEEK_CUR);
         return position >= 0 && ftruncate(fd, position) == 0 ? 0 : -1;
@@ -80,12 +92,14 @@ int32_t DosFileTable::write(int handle, const void* buffer, uint16_t count) {
     int32_t total = 0;
     while (total < count) {
         const ssize_t put = ::write(fd, bytes + total, size_t(count - total));
-        if (put < 0 && errno == EINTR) continue;
+        if (put < 0 && errno == EINTR)
+            continue;
         if (put < 0) {
             // DOS reports a full disk as a short count, other failures as errors.
             return total > 0 || isDiskFull(errno) ? total : -1;
         }
-        if (put == 0) break;
+        if (put == 0)
+            break;
         total += int32_t(put);
     }
     return total;
@@ -98,7 +112,8 @@ bool DosFileTable::seek(int handle, uint32_t offsetFromStart) {
 
 void DosFileTable::close(int handle) {
     const int fd = hostFd(handle);
-    if (fd == kNoFile) return;
+    if (fd == kNoFile)
+        return;
     ::close(fd);
     hostFds_[size_t(handle - kFirstHandle)] = kNoFile;
 }

@@ -9,7 +9,7 @@ namespace vx {
 // devices, so files get 5 and up, and at most as many are open at once as a
 // DOS with FILES=20 allows.
 class DosFileTable {
-public:
+  public:
     DosFileTable();
     ~DosFileTable();
     DosFileTable(const DosFileTable&) = delete;
@@ -27,7 +27,7 @@ public:
     static constexpr int kFirstHandle = 5;
     static constexpr int kLastHandle = 19;
 
-private:
+  private:
     int adopt(int hostFd);
     int hostFd(int handle) const;
 

@@ -9,7 +9,7 @@ namespace vx {
 // Conventional memory: blocks counted in paragraphs of 16 bytes, taken from a
 // fixed budget and given back only when the program ends.
 class DosMemory {
-public:
+  public:
     // About what DOS leaves a program free below 640 KiB.
     static constexpr size_t kConventionalFreeBytes = 560 * 1024;
     static constexpr size_t kParagraphBytes = 16;
@@ -20,7 +20,7 @@ public:
     uint8_t* allocate(uint16_t paragraphs);
     size_t bytesInUse() const { return bytesInUse_; }
 
-private:
+  private:
     size_t limitBytes_;
     size_t bytesInUse_ = 0;
     std::vector<std::unique_ptr<uint8_t[]>> blocks_;

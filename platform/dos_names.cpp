@@ -13,10 +13,16 @@ constexpr size_t kBaseLength = 8;
 constexpr size_t kExtensionLength = 3;
 constexpr std::string_view kPunctuationAllowed = "!#$%&'()-@^_`{}~";
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
-char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+char upper(char c) {
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
 
-bool isDotEntry(std::string_view name) { return name == "." || name == ".."; }
+bool isDotEntry(std::string_view name) {
+    return name == "." || name == "..";
+}
 
 bool allShortNameCharacters(std::string_view text) {
     return std::all_of(text.begin(), text.end(), isShortNameCharacter);
@@ -29,8 +35,10 @@ std::string aliasCharacters(std::string_view hostText) {
     std::string out;
     for (const char c : hostText) {
         const auto byte = uint8_t(c);
-        if (c == ' ' || c == '.') continue;
-        if (byte >= 0x80 && byte < 0xC0) continue;  // UTF-8 continuation: counted with its lead byte
+        if (c == ' ' || c == '.')
+            continue;
+        if (byte >= 0x80 && byte < 0xC0)
+            continue;  // UTF-8 continuation: counted with its lead byte
         out += isShortNameCharacter(c) ? upper(c) : '_';
     }
     return out;
@@ -47,8 +55,10 @@ AliasParts aliasParts(std::string_view hostName) {
     const size_t dot = hostName.rfind('.');
     AliasParts parts;
     parts.base = aliasCharacters(hostName.substr(0, dot));
-    if (dot != std::string_view::npos) parts.extension = aliasCharacters(hostName.substr(dot + 1)).substr(0, kExtensionLength);
-    if (parts.base.empty()) parts.base = "_";
+    if (dot != std::string_view::npos)
+        parts.extension = aliasCharacters(hostName.substr(dot + 1)).substr(0, kExtensionLength);
+    if (parts.base.empty())
+        parts.base = "_";
     return parts;
 }
 
@@ -59,14 +69,16 @@ std::string joinName(const std::string& base, const std::string& extension) {
 // FNV-1a over the host name's bytes, folded to 16 bits.
 uint16_t nameHash(std::string_view hostName) {
     uint32_t hash = 2166136261u;
-    for (const char c : hostName) hash = (hash ^ uint8_t(c)) * 16777619u;
+    for (const char c : hostName)
+        hash = (hash ^ uint8_t(c)) * 16777619u;
     return uint16_t((hash >> 16) ^ hash);
 }
 
 std::string hex4(uint16_t value) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string out(4, '0');
-    for (int i = 3; i >= 0; --i, value >>= 4) out[size_t(i)] = kDigits[value & 15];
+    for (int i = 3; i >= 0; --i, value >>= 4)
+        out[size_t(i)] = kDigits[value & 15];
     return out;
 }
 
@@ -81,8 +93,10 @@ bool fitsShortName(std::string_view name) {
     const size_t dot = name.find('.');
     const std::string_view base = name.substr(0, dot);
     const std::string_view extension = dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
-    if (base.empty() || base.size() > kBaseLength || !allShortNameCharacters(base)) return false;
-    if (dot == std::string_view::npos) return true;
+    if (base.empty() || base.size() > kBaseLength || !allShortNameCharacters(base))
+        return false;
+    if (dot == std::string_view::npos)
+        return true;
     return !extension.empty() && extension.size() <= kExtensionLength && allShortNameCharacters(extension);
 }
 
@@ -99,11 +113,13 @@ std::string toLowerAscii(std::string_view text) {
 }
 
 std::optional<std::string> canonicalShortName(std::string_view requested) {
-    if (isDotEntry(requested)) return std::nullopt;
+    if (isDotEntry(requested))
+        return std::nullopt;
     const size_t dot = requested.find('.');
     const std::string_view base = requested.substr(0, dot);
     const std::string_view extension = dot == std::string_view::npos ? std::string_view{} : requested.substr(dot + 1);
-    if (base.empty() || !allShortNameCharacters(base) || !allShortNameCharacters(extension)) return std::nullopt;
+    if (base.empty() || !allShortNameCharacters(base) || !allShortNameCharacters(extension))
+        return std::nullopt;
     return joinName(toUpperAscii(base.substr(0, kBaseLength)), toUpperAscii(extension.substr(0, kExtensionLength)));
 }
 
@@ -132,23 +148,27 @@ std::vector<std::string> shortNamesFor(const std::vector<std::string>& hostNames
     std::vector<std::string> dosNames(hostNames.size());
     std::set<std::string> taken;
     for (const size_t i : byName) {
-        if (!fitsShortName(hostNames[i])) continue;
+        if (!fitsShortName(hostNames[i]))
+            continue;
         std::string name = toUpperAscii(hostNames[i]);
-        if (taken.insert(name).second) dosNames[i] = std::move(name);
+        if (taken.insert(name).second)
+            dosNames[i] = std::move(name);
     }
 
     std::vector<AliasParts> parts(hostNames.size());
     std::map<std::string, int> basisUsers;
     auto basisOf = [&](size_t i) { return joinName(parts[i].base.substr(0, 6), parts[i].extension); };
     for (const size_t i : byName) {
-        if (!dosNames[i].empty()) continue;
+        if (!dosNames[i].empty())
+            continue;
         parts[i] = aliasParts(hostNames[i]);
         ++basisUsers[basisOf(i)];
     }
 
     std::vector<size_t> sharedBasis;
     for (const size_t i : byName) {
-        if (!dosNames[i].empty()) continue;
+        if (!dosNames[i].empty())
+            continue;
         std::string alias = joinName(parts[i].base.substr(0, 6) + "~1", parts[i].extension);
         if (basisUsers[basisOf(i)] == 1 && taken.insert(alias).second) {
             dosNames[i] = std::move(alias);
@@ -161,13 +181,15 @@ std::vector<std::string> shortNamesFor(const std::vector<std::string>& hostNames
         const std::string stem = parts[i].base.substr(0, 2) + hex4(nameHash(hostNames[i])) + "~";
         for (char digit = '1'; digit <= '9' && dosNames[i].empty(); ++digit) {
             std::string alias = joinName(stem + digit, parts[i].extension);
-            if (taken.insert(alias).second) dosNames[i] = std::move(alias);
+            if (taken.insert(alias).second)
+                dosNames[i] = std::move(alias);
         }
         // Nine hash clashes in one directory: fall back to a tail unique by position.
         for (size_t n = 10; dosNames[i].empty(); ++n) {
             std::string tail = "~" + std::to_string(n);
             std::string alias = joinName(parts[i].base.substr(0, kBaseLength - tail.size()) + tail, parts[i].extension);
-            if (taken.insert(alias).second) dosNames[i] = std::move(alias);
+            if (taken.insert(alias).second)
+                dosNames[i] = std::move(alias);
         }
     }
     return dosNames;
@@ -178,16 +200,19 @@ std::optional<ShortNamePattern> ShortNamePattern::parse(std::string_view pattern
     const std::string_view base = pattern.substr(0, dot);
     const std::string_view extension = dot == std::string_view::npos ? std::string_view{} : pattern.substr(dot + 1);
     auto valid = [](std::string_view part) {
-        return std::all_of(part.begin(), part.end(), [](char c) { return c == '?' || c == '*' || isShortNameCharacter(c); });
+        return std::all_of(part.begin(), part.end(),
+                           [](char c) { return c == '?' || c == '*' || isShortNameCharacter(c); });
     };
-    if (base.empty() || !valid(base) || !valid(extension)) return std::nullopt;
+    if (base.empty() || !valid(base) || !valid(extension))
+        return std::nullopt;
 
     ShortNamePattern result;
     result.padded_.fill(' ');
     auto fill = [&](std::string_view part, size_t offset, size_t length) {
         for (size_t i = 0; i < std::min(part.size(), length); ++i) {
             if (part[i] == '*') {
-                std::fill(result.padded_.begin() + long(offset + i), result.padded_.begin() + long(offset + length), '?');
+                std::fill(result.padded_.begin() + long(offset + i), result.padded_.begin() + long(offset + length),
+                          '?');
                 return;
             }
             result.padded_[offset + i] = upper(part[i]);
@@ -213,7 +238,8 @@ ShortNamePattern::Padded ShortNamePattern::pad(std::string_view dosName) {
 bool ShortNamePattern::matches(std::string_view dosName) const {
     const Padded name = pad(dosName);
     for (size_t i = 0; i < name.size(); ++i) {
-        if (padded_[i] != '?' && padded_[i] != name[i]) return false;
+        if (padded_[i] != '?' && padded_[i] != name[i])
+            return false;
     }
     return true;
 }

@@ -33,11 +33,11 @@ std::vector<std::string> shortNamesFor(const std::vector<std::string>& hostNames
 // both sides padded to 8 + 3 characters, '?' matching any one (or a missing) character,
 // '*' standing for '?' up to the end of the base or the extension.
 class ShortNamePattern {
-public:
+  public:
     static std::optional<ShortNamePattern> parse(std::string_view pattern);
     bool matches(std::string_view dosName) const;
 
-private:
+  private:
     using Padded = std::array<char, 11>;
     static Padded pad(std::string_view dosName);
     Padded padded_{};

@@ -19,7 +19,8 @@ void fill(SearchRecord& record, const DosDirectoryEntry& entry) {
 
 bool searchReports(uint8_t entryAttributes, uint8_t requested) {
     using namespace dos_attribute;
-    if (requested == kVolumeLabel) return false;  // a volume label search; host folders have no label
+    if (requested == kVolumeLabel)
+        return false;  // a volume label search; host folders have no label
     const uint8_t onlyWhenAsked = kHidden | kSystem | kDirectory;
     return (entryAttributes & onlyWhenAsked & ~requested) == 0;
 }

@@ -35,13 +35,13 @@ bool searchReports(uint8_t entryAttributes, uint8_t requested);
 
 // One find first / find next run over a directory read at find first.
 class DosSearch {
-public:
+  public:
     bool first(std::vector<DosDirectoryEntry> entries, const ShortNamePattern& pattern, uint8_t attributes,
                SearchRecord& record);
     bool next(SearchRecord& record);
     void end() { entries_.clear(); }
 
-private:
+  private:
     std::vector<DosDirectoryEntry> entries_;
     size_t position_ = 0;
     ShortNamePattern pattern_;

@@ -10,13 +10,13 @@ class Machine;
 // no timer tick). A host then sleeps (or moves virtual time on) instead of
 // letting the loop burn a core.
 class IdleDetector {
-public:
+  public:
     static constexpr int kPollsBeforeIdle = 3;
 
     // Called at every input poll; true when the program counts as idle now.
     bool idleAfterPoll(const Machine& machine);
 
-private:
+  private:
     uint64_t lastActivity_ = 0;
     int quietPolls_ = 0;
 };

@@ -21,7 +21,9 @@ void InterruptController::out(uint16_t port, uint8_t value) {
         mask_ = value;
 }
 
-uint8_t InterruptController::in(uint16_t port) const { return port == 0x21 ? mask_ : 0; }
+uint8_t InterruptController::in(uint16_t port) const {
+    return port == 0x21 ? mask_ : 0;
+}
 
 bool InterruptController::raiseTimer() {
     if (timerInService_ || irqMasked(0) || !timerVector_)

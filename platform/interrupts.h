@@ -11,23 +11,23 @@ namespace vx {
 // handler's thread holds while it runs. It is recursive because a handler may
 // itself program the ports that take the lock.
 class InterruptFlag {
-public:
+  public:
     void disable() { lock_.lock(); }
     void enable() { lock_.unlock(); }
 
-private:
+  private:
     std::recursive_mutex lock_;
 };
 
 // cli ... sti, scoped.
 class InterruptsDisabled {
-public:
+  public:
     explicit InterruptsDisabled(InterruptFlag& flag) : flag_(flag) { flag_.disable(); }
     ~InterruptsDisabled() { flag_.enable(); }
     InterruptsDisabled(const InterruptsDisabled&) = delete;
     InterruptsDisabled& operator=(const InterruptsDisabled&) = delete;
 
-private:
+  private:
     InterruptFlag& flag_;
 };
 
@@ -35,7 +35,7 @@ private:
 // IRQ0 (timer), the end-of-interrupt command, and the mask register (the intro
 // masks the keyboard's IRQ1). All calls happen with interrupts disabled.
 class InterruptController {
-public:
+  public:
     using Handler = std::function<void()>;
 
     InterruptController();
@@ -57,7 +57,7 @@ public:
     // The BIOS tick count that the system's own handler keeps.
     uint32_t biosTicks() const { return biosTicks_; }
 
-private:
+  private:
     Handler timerVector_;
     bool timerInService_ = false;
     uint8_t mask_ = 0;

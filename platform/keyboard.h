@@ -29,7 +29,7 @@ class PollHook;
 // and the keyboard controller's data port 60h with its make and break codes.
 // The host feeds both; the program reads them.
 class Keyboard {
-public:
+  public:
     static constexpr size_t kBufferSlots = 15;  // the BIOS ring holds 16 words, one kept free
 
     void setPollHook(PollHook* hook) { hook_ = hook; }
@@ -53,7 +53,7 @@ public:
     void pushControllerByte(uint8_t byte);
     size_t buffered() const { return buffer_.size(); }
 
-private:
+  private:
     PollHook* hook_ = nullptr;
     std::deque<BiosKey> buffer_;
     std::deque<uint8_t> controller_;

@@ -3,11 +3,7 @@
 namespace vx {
 
 Machine::Machine(const Clock& clock, PollHook& hook, MachineConfig config)
-    : clock_(clock),
-      hook_(hook),
-      vga(clock),
-      dos(std::move(config.dos), clock),
-      audio(interruptFlag_, pit, pic, opl2) {
+    : clock_(clock), hook_(hook), vga(clock), dos(std::move(config.dos), clock), audio(interruptFlag_, pit, pic, opl2) {
     keyboard.setPollHook(&hook);
     mouse.setPollHook(&hook);
     mouse.setInstalled(config.mouseInstalled);
@@ -16,33 +12,33 @@ Machine::Machine(const Clock& clock, PollHook& hook, MachineConfig config)
 
 void Machine::out(uint16_t port, uint8_t value) {
     switch (port) {
-    case 0x20:
-    case 0x21: {
-        InterruptsDisabled guard(interruptFlag_);
-        pic.out(port, value);
-        // A masked IRQ1 keeps keys out of the BIOS buffer. Only the mask
-        // matters here: the timer handler's end of interrupt (port 20h, on the
-        // audio thread) must not touch the keyboard.
-        if (port == 0x21)
-            keyboard.setBiosDelivery(!pic.irqMasked(1));
-        return;
-    }
-    case 0x40:
-    case 0x43: {
-        InterruptsDisabled guard(interruptFlag_);
-        pit.out(port, value);
-        return;
-    }
-    case 0x388:
-    case 0x389: {
-        InterruptsDisabled guard(interruptFlag_);
-        opl2.out(port, value);
-        return;
-    }
-    default:
-        if (port >= 0x3C0 && port <= 0x3DF)
-            vga.out(port, value);
-        return;
+        case 0x20:
+        case 0x21: {
+            InterruptsDisabled guard(interruptFlag_);
+            pic.out(port, value);
+            // A masked IRQ1 keeps keys out of the BIOS buffer. Only the mask
+            // matters here: the timer handler's end of interrupt (port 20h, on the
+            // audio thread) must not touch the keyboard.
+            if (port == 0x21)
+                keyboard.setBiosDelivery(!pic.irqMasked(1));
+            return;
+        }
+        case 0x40:
+        case 0x43: {
+            InterruptsDisabled guard(interruptFlag_);
+            pit.out(port, value);
+            return;
+        }
+        case 0x388:
+        case 0x389: {
+            InterruptsDisabled guard(interruptFlag_);
+            opl2.out(port, value);
+            return;
+        }
+        default:
+            if (port >= 0x3C0 && port <= 0x3DF)
+                vga.out(port, value);
+            return;
     }
 }
 
@@ -53,26 +49,26 @@ void Machine::outw(uint16_t port, uint16_t value) {
 
 uint8_t Machine::in(uint16_t port) {
     switch (port) {
-    case 0x20:
-    case 0x21: {
-        InterruptsDisabled guard(interruptFlag_);
-        return pic.in(port);
-    }
-    case 0x60:
-    case 0x64:
-        return keyboard.in(port);
-    case 0x388:
-    case 0x389: {
-        InterruptsDisabled guard(interruptFlag_);
-        return opl2.in(port);
-    }
-    case 0x3DA:
-        hook_.onPoll(PollKind::Retrace);
-        return vga.in(port);
-    default:
-        if (port >= 0x3C0 && port <= 0x3DF)
+        case 0x20:
+        case 0x21: {
+            InterruptsDisabled guard(interruptFlag_);
+            return pic.in(port);
+        }
+        case 0x60:
+        case 0x64:
+            return keyboard.in(port);
+        case 0x388:
+        case 0x389: {
+            InterruptsDisabled guard(interruptFlag_);
+            return opl2.in(port);
+        }
+        case 0x3DA:
+            hook_.onPoll(PollKind::Retrace);
             return vga.in(port);
-        return 0xFF;
+        default:
+            if (port >= 0x3C0 && port <= 0x3DF)
+                return vga.in(port);
+            return 0xFF;
     }
 }
 

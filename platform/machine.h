@@ -39,7 +39,7 @@ struct BiosDataArea {
 // interrupt flag. Everything the programs do to the hardware goes through
 // here, so the same program code runs on the SDL host and the headless host.
 class Machine {
-public:
+  public:
     Machine(const Clock& clock, PollHook& hook, MachineConfig config);
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
@@ -67,13 +67,13 @@ public:
 
     const Clock& clock() const { return clock_; }
 
-private:
+  private:
     const Clock& clock_;
     PollHook& hook_;
     InterruptFlag interruptFlag_;
     std::atomic<bool> closeRequested_{false};
 
-public:
+  public:
     Vga vga;
     Keyboard keyboard;
     MouseDriver mouse;

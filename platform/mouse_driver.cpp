@@ -27,7 +27,9 @@ bool MouseDriver::reset() {
     return true;
 }
 
-bool MouseDriver::softwareReset() { return reset(); }
+bool MouseDriver::softwareReset() {
+    return reset();
+}
 
 MouseDriver::State MouseDriver::read() {
     if (hook_)
@@ -63,6 +65,8 @@ void MouseDriver::move(int dx, int dy) {
     state_.y = static_cast<uint16_t>(std::clamp(state_.y + dy, minY_, maxY_));
 }
 
-void MouseDriver::clamp() { move(0, 0); }
+void MouseDriver::clamp() {
+    move(0, 0);
+}
 
 }  // namespace vx

@@ -9,7 +9,7 @@ class PollHook;
 // ranges set, set position, ranges and software reset. The host moves it in
 // the driver's own coordinates; the driver's pointer is never shown.
 class MouseDriver {
-public:
+  public:
     struct State {
         uint16_t buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
         uint16_t x = 0;
@@ -48,7 +48,7 @@ public:
     int minY() const { return minY_; }
     int maxY() const { return maxY_; }
 
-private:
+  private:
     void restoreDefaults();
     void clamp();
 

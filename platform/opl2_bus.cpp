@@ -33,6 +33,8 @@ void Opl2Bus::generate(int16_t* out, size_t samples) {
         std::fill(out, out + samples, int16_t{0});
 }
 
-void SilentOpl2::generate(int16_t* out, size_t samples) { std::fill(out, out + samples, int16_t{0}); }
+void SilentOpl2::generate(int16_t* out, size_t samples) {
+    std::fill(out, out + samples, int16_t{0});
+}
 
 }  // namespace vx

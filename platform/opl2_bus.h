@@ -21,7 +21,7 @@ struct Opl2Write {
 // give FFh and writes vanish, which is how detection finds no chip.
 // The machine serialises all access with the interrupt flag.
 class Opl2Bus {
-public:
+  public:
     void attach(std::unique_ptr<Opl2Device> device) { device_ = std::move(device); }
     Opl2Device* device() const { return device_.get(); }
 
@@ -38,13 +38,11 @@ public:
     void clearLog() { log_.clear(); }
 
     // An observer of every data write (the tools write register logs with it).
-    void setWriteObserver(std::function<void(const Opl2Write&)> observer) {
-        observer_ = std::move(observer);
-    }
+    void setWriteObserver(std::function<void(const Opl2Write&)> observer) { observer_ = std::move(observer); }
 
     void generate(int16_t* out, size_t samples);
 
-private:
+  private:
     std::unique_ptr<Opl2Device> device_;
     uint8_t address_ = 0;
     uint64_t sample_ = 0;
@@ -56,14 +54,14 @@ private:
 // A stand-in chip that answers like a freshly reset OPL2 (status 00h, timers
 // idle) and stays silent. Used where only the register traffic matters.
 class SilentOpl2 final : public Opl2Device {
-public:
+  public:
     void writeAddress(uint8_t value) override { address_ = value; }
     void writeData(uint8_t value) override { registers_[address_] = value; }
     uint8_t readStatus() override { return 0; }
     void generate(int16_t* out, size_t samples) override;
     uint8_t reg(uint8_t index) const { return registers_[index]; }
 
-private:
+  private:
     uint8_t address_ = 0;
     uint8_t registers_[256] = {};
 };

@@ -11,7 +11,7 @@ constexpr uint32_t kOplSampleRate = 49716;
 // What answers on the AdLib ports 388h (address / status) and 389h (data).
 // generate() advances the device's own time (its timers included) by n samples.
 class Opl2Device {
-public:
+  public:
     virtual ~Opl2Device() = default;
     virtual void writeAddress(uint8_t value) = 0;
     virtual void writeData(uint8_t value) = 0;

@@ -10,7 +10,7 @@ namespace vx {
 constexpr uint32_t kPitClockHz = 1193180;
 
 class Pit {
-public:
+  public:
     // Ports 40h (counter 0 data) and 43h (mode/command).
     void out(uint16_t port, uint8_t value);
 
@@ -18,8 +18,8 @@ public:
     // means 65536, as on the chip.
     uint32_t reload() const { return count_ == 0 ? 65536u : count_; }
 
-private:
-    uint16_t count_ = 0;          // the BIOS leaves 0: 18.2 ticks a second
+  private:
+    uint16_t count_ = 0;  // the BIOS leaves 0: 18.2 ticks a second
     uint8_t pendingLow_ = 0;
     bool expectHighByte_ = false;  // lobyte/hibyte access flip-flop
 };

@@ -12,14 +12,16 @@ constexpr std::array<uint32_t, 256> kCrcTable = [] {
     std::array<uint32_t, 256> table{};
     for (uint32_t n = 0; n < 256; ++n) {
         uint32_t c = n;
-        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
         table[n] = c;
     }
     return table;
 }();
 
 void putBigEndian32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(v >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(uint8_t(v >> shift));
 }
 
 // A chunk: length, type, data, CRC over type and data.
@@ -55,7 +57,8 @@ std::vector<uint8_t> zlibStored(const std::vector<uint8_t>& raw) {
 
 uint32_t crc32(const uint8_t* data, size_t size, uint32_t crc) {
     crc = ~crc;
-    for (size_t i = 0; i < size; ++i) crc = kCrcTable[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+    for (size_t i = 0; i < size; ++i)
+        crc = kCrcTable[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
     return ~crc;
 }
 
@@ -70,7 +73,8 @@ uint32_t adler32(const uint8_t* data, size_t size, uint32_t adler) {
 }
 
 std::vector<uint8_t> encodePng(const Frame& frame) {
-    if (frame.width <= 0 || frame.height <= 0) return {};  // PNG has no empty image
+    if (frame.width <= 0 || frame.height <= 0)
+        return {};  // PNG has no empty image
     std::vector<uint8_t> raw;
     raw.reserve(size_t(frame.height) * (1 + size_t(frame.width) * 3));
     for (int y = 0; y < frame.height; ++y) {
@@ -94,7 +98,8 @@ std::vector<uint8_t> encodePng(const Frame& frame) {
 
 bool writePng(const std::string& path, const Frame& frame) {
     const std::vector<uint8_t> png = encodePng(frame);
-    if (png.empty()) return false;
+    if (png.empty())
+        return false;
     std::ofstream file(path, std::ios::binary);
     file.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
     return bool(file);

@@ -9,7 +9,7 @@ namespace vx {
 enum class PollKind { Input, Retrace };
 
 class PollHook {
-public:
+  public:
     virtual ~PollHook() = default;
     virtual void onPoll(PollKind kind) = 0;
 };

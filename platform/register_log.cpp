@@ -15,10 +15,13 @@ std::vector<std::string_view> splitFields(std::string_view line) {
     std::vector<std::string_view> fields;
     size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
+            ++i;
         const size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
-        if (i > start) fields.push_back(line.substr(start, i - start));
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+            ++i;
+        if (i > start)
+            fields.push_back(line.substr(start, i - start));
     }
     return fields;
 }
@@ -54,17 +57,22 @@ RegisterLog parseRegisterLog(std::istream& in) {
     while (std::getline(in, line)) {
         ++lineNumber;
         const auto fields = splitFields(line);
-        if (fields.empty() || fields[0][0] == '#') continue;
-        if (ended) fail(lineNumber, "event after 'end'");
+        if (fields.empty() || fields[0][0] == '#')
+            continue;
+        if (ended)
+            fail(lineNumber, "event after 'end'");
         if (fields[0] == "end") {
-            if (fields.size() != 2) fail(lineNumber, "'end' takes one sample count");
+            if (fields.size() != 2)
+                fail(lineNumber, "'end' takes one sample count");
             log.endSample = parseSample(fields[1], lineNumber);
-            if (log.endSample < last) fail(lineNumber, "'end' before the last event");
+            if (log.endSample < last)
+                fail(lineNumber, "'end' before the last event");
             ended = true;
             continue;
         }
         const uint64_t sample = parseSample(fields[0], lineNumber);
-        if (sample < last) fail(lineNumber, "sample positions go backwards");
+        if (sample < last)
+            fail(lineNumber, "sample positions go backwards");
         last = sample;
         if (fields.size() == 2 && fields[1] == "status") {
             log.events.push_back(RegisterEvent::statusRead(sample));
@@ -75,14 +83,17 @@ RegisterLog parseRegisterLog(std::istream& in) {
             fail(lineNumber, "expected 'SAMPLE REG VALUE', 'SAMPLE status' or 'end SAMPLES'");
         }
     }
-    if (in.bad()) throw RegisterLogError("read error");
-    if (!ended) throw RegisterLogError("missing final 'end SAMPLES' line");
+    if (in.bad())
+        throw RegisterLogError("read error");
+    if (!ended)
+        throw RegisterLogError("missing final 'end SAMPLES' line");
     return log;
 }
 
 RegisterLog readRegisterLog(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw RegisterLogError("cannot open " + path);
+    if (!in)
+        throw RegisterLogError("cannot open " + path);
     try {
         return parseRegisterLog(in);
     } catch (const RegisterLogError& e) {
@@ -114,10 +125,12 @@ void writeRegisterLog(std::ostream& out, const RegisterLog& log) {
 
 void writeRegisterLog(const std::string& path, const RegisterLog& log) {
     std::ofstream out(path, std::ios::binary);
-    if (!out) throw RegisterLogError("cannot write " + path);
+    if (!out)
+        throw RegisterLogError("cannot write " + path);
     writeRegisterLog(out, log);
     out.flush();
-    if (!out) throw RegisterLogError("write error on " + path);
+    if (!out)
+        throw RegisterLogError("write error on " + path);
 }
 
 }  // namespace vx

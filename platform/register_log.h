@@ -40,7 +40,7 @@ struct RegisterLog {
 
 // Thrown for malformed text; what() names the line.
 class RegisterLogError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

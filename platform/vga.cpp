@@ -22,40 +22,58 @@ constexpr uint8_t kSeqClockingMode = 0x01;
 
 }  // namespace
 
-Vga::Vga(const Clock& clock)
-    : clock_(clock), planes_(size_t(kPlanes) * kPlaneSize, 0), text_(kTextMemorySize, 0) {
+Vga::Vga(const Clock& clock) : clock_(clock), planes_(size_t(kPlanes) * kPlaneSize, 0), text_(kTextMemorySize, 0) {
     setMode(0x03);  // what the BIOS leaves after power-on
 }
 
 void Vga::out(uint16_t port, uint8_t value) {
     switch (port) {
-    case kAttributeIndexData: writeAttribute(value); break;
-    case kMiscOutputWrite:
-        if (misc_ != value) pictureChanged();
-        misc_ = value;
-        break;
-    case kSequencerIndex: seqIndex_ = value & 0x07; break;
-    case kSequencerData: writeSequencer(value); break;
-    case kDacPelMask:
-        if (pelMask_ != value) pictureChanged();
-        pelMask_ = value;
-        break;
-    case kDacReadIndex:
-        dacReadIndex_ = value;
-        dacReadComponent_ = 0;
-        dacLastAccessRead_ = true;
-        break;
-    case kDacWriteIndex:
-        dacWriteIndex_ = value;
-        dacWriteComponent_ = 0;
-        dacLastAccessRead_ = false;
-        break;
-    case kDacData: writeDacData(value); break;
-    case kGraphicsIndex: gcIndex_ = value & 0x0F; break;
-    case kGraphicsData: writeGraphics(value); break;
-    case kCrtcIndex: crtcIndex_ = value & 0x3F; break;
-    case kCrtcData: writeCrtc(value); break;
-    default: break;  // not decoded by this adapter
+        case kAttributeIndexData:
+            writeAttribute(value);
+            break;
+        case kMiscOutputWrite:
+            if (misc_ != value)
+                pictureChanged();
+            misc_ = value;
+            break;
+        case kSequencerIndex:
+            seqIndex_ = value & 0x07;
+            break;
+        case kSequencerData:
+            writeSequencer(value);
+            break;
+        case kDacPelMask:
+            if (pelMask_ != value)
+                pictureChanged();
+            pelMask_ = value;
+            break;
+        case kDacReadIndex:
+            dacReadIndex_ = value;
+            dacReadComponent_ = 0;
+            dacLastAccessRead_ = true;
+            break;
+        case kDacWriteIndex:
+            dacWriteIndex_ = value;
+            dacWriteComponent_ = 0;
+            dacLastAccessRead_ = false;
+            break;
+        case kDacData:
+            writeDacData(value);
+            break;
+        case kGraphicsIndex:
+            gcIndex_ = value & 0x0F;
+            break;
+        case kGraphicsData:
+            writeGraphics(value);
+            break;
+        case kCrtcIndex:
+            crtcIndex_ = value & 0x3F;
+            break;
+        case kCrtcData:
+            writeCrtc(value);
+            break;
+        default:
+            break;  // not decoded by this adapter
     }
 }
 
@@ -66,50 +84,71 @@ void Vga::outw(uint16_t port, uint16_t value) {
 
 uint8_t Vga::in(uint16_t port) {
     switch (port) {
-    case kAttributeIndexData: return attrIndex_;
-    case kAttributeDataRead: {
-        const uint8_t reg = attrIndex_ & kAttrIndexRegisterBits;
-        return reg < attr_.size() ? attr_[reg] : 0;
-    }
-    case kSequencerIndex: return seqIndex_;
-    case kSequencerData: return seqIndex_ < seq_.size() ? seq_[seqIndex_] : 0;
-    case kDacPelMask: return pelMask_;
-    case kDacReadIndex: return dacLastAccessRead_ ? 0x03 : 0x00;
-    case kDacWriteIndex: return dacWriteIndex_;
-    case kDacData: return readDacData();
-    case kFeatureControlRead: return 0;
-    case kMiscOutputRead: return misc_;
-    case kGraphicsIndex: return gcIndex_;
-    case kGraphicsData: return gcIndex_ < gc_.size() ? gc_[gcIndex_] : 0;
-    case kCrtcIndex: return crtcIndex_;
-    case kCrtcData: return crtcIndex_ < crtc_.size() ? crtc_[crtcIndex_] : 0;
-    case kInputStatus1: return inputStatus1();
-    default: return 0xFF;  // an undriven bus
+        case kAttributeIndexData:
+            return attrIndex_;
+        case kAttributeDataRead: {
+            const uint8_t reg = attrIndex_ & kAttrIndexRegisterBits;
+            return reg < attr_.size() ? attr_[reg] : 0;
+        }
+        case kSequencerIndex:
+            return seqIndex_;
+        case kSequencerData:
+            return seqIndex_ < seq_.size() ? seq_[seqIndex_] : 0;
+        case kDacPelMask:
+            return pelMask_;
+        case kDacReadIndex:
+            return dacLastAccessRead_ ? 0x03 : 0x00;
+        case kDacWriteIndex:
+            return dacWriteIndex_;
+        case kDacData:
+            return readDacData();
+        case kFeatureControlRead:
+            return 0;
+        case kMiscOutputRead:
+            return misc_;
+        case kGraphicsIndex:
+            return gcIndex_;
+        case kGraphicsData:
+            return gcIndex_ < gc_.size() ? gc_[gcIndex_] : 0;
+        case kCrtcIndex:
+            return crtcIndex_;
+        case kCrtcData:
+            return crtcIndex_ < crtc_.size() ? crtc_[crtcIndex_] : 0;
+        case kInputStatus1:
+            return inputStatus1();
+        default:
+            return 0xFF;  // an undriven bus
     }
 }
 
 void Vga::writeSequencer(uint8_t value) {
-    if (seqIndex_ >= seq_.size()) return;
+    if (seqIndex_ >= seq_.size())
+        return;
     // Only the clocking mode (dot width, screen off) changes what is shown;
     // map mask and memory mode act on the host side.
-    if (seqIndex_ == kSeqClockingMode && seq_[seqIndex_] != value) pictureChanged();
+    if (seqIndex_ == kSeqClockingMode && seq_[seqIndex_] != value)
+        pictureChanged();
     seq_[seqIndex_] = value;
 }
 
 void Vga::writeGraphics(uint8_t value) {
-    if (gcIndex_ < gc_.size()) gc_[gcIndex_] = value;
+    if (gcIndex_ < gc_.size())
+        gc_[gcIndex_] = value;
 }
 
 void Vga::writeCrtc(uint8_t value) {
-    if (crtcIndex_ >= crtc_.size()) return;
+    if (crtcIndex_ >= crtc_.size())
+        return;
     uint8_t& reg = crtc_[crtcIndex_];
     uint8_t next = value;
     const bool locked = (crtc_[kCrtcVerticalRetraceEnd] & kCrtcProtectBit) != 0;
     if (locked && crtcIndex_ <= kLastProtectedCrtc) {
-        if (crtcIndex_ != kCrtcOverflow) return;
+        if (crtcIndex_ != kCrtcOverflow)
+            return;
         next = uint8_t((reg & ~kOverflowLineCompareBit) | (value & kOverflowLineCompareBit));
     }
-    if (reg != next) pictureChanged();
+    if (reg != next)
+        pictureChanged();
     reg = next;
 }
 
@@ -117,16 +156,19 @@ void Vga::writeCrtc(uint8_t value) {
 void Vga::writeAttribute(uint8_t value) {
     if (!attrExpectsData_) {
         const uint8_t next = value & 0x3F;
-        if ((next ^ attrIndex_) & kAttrPaletteAddressSource) pictureChanged();
+        if ((next ^ attrIndex_) & kAttrPaletteAddressSource)
+            pictureChanged();
         attrIndex_ = next;
         attrExpectsData_ = true;
         return;
     }
     attrExpectsData_ = false;
     const uint8_t reg = attrIndex_ & kAttrIndexRegisterBits;
-    if (reg >= attr_.size()) return;
+    if (reg >= attr_.size())
+        return;
     const uint8_t next = reg <= kAttrLastPaletteRegister ? (value & 0x3F) : value;
-    if (attr_[reg] != next) pictureChanged();
+    if (attr_[reg] != next)
+        pictureChanged();
     attr_[reg] = next;
 }
 
@@ -134,10 +176,12 @@ void Vga::writeAttribute(uint8_t value) {
 // write, then moves on to the next entry.
 void Vga::writeDacData(uint8_t value) {
     dacPending_[dacWriteComponent_] = value & 0x3F;
-    if (++dacWriteComponent_ < 3) return;
+    if (++dacWriteComponent_ < 3)
+        return;
     dacWriteComponent_ = 0;
     const DacColour colour{dacPending_[0], dacPending_[1], dacPending_[2]};
-    if (dac_[dacWriteIndex_] != colour) pictureChanged();
+    if (dac_[dacWriteIndex_] != colour)
+        pictureChanged();
     dac_[dacWriteIndex_] = colour;
     ++dacWriteIndex_;
 }

@@ -28,13 +28,13 @@ struct TextCursor {
 // Lines count scan lines; characters count character clocks.
 struct CrtTiming {
     uint32_t dotClockHz = 0;
-    int dotsPerCharacter = 0;    // master clocks per character clock
-    int charactersPerLine = 0;   // horizontal total
-    int displayCharacters = 0;   // horizontal display end
-    int linesPerFrame = 0;       // vertical total
-    int displayLines = 0;        // vertical display end
+    int dotsPerCharacter = 0;   // master clocks per character clock
+    int charactersPerLine = 0;  // horizontal total
+    int displayCharacters = 0;  // horizontal display end
+    int linesPerFrame = 0;      // vertical total
+    int displayLines = 0;       // vertical display end
     int retraceStartLine = 0;
-    int retraceEndLine = 0;      // exclusive; may pass linesPerFrame and wrap into the next frame
+    int retraceEndLine = 0;  // exclusive; may pass linesPerFrame and wrap into the next frame
 
     uint64_t dotsPerLine() const { return uint64_t(charactersPerLine) * dotsPerCharacter; }
     uint64_t dotsPerFrame() const { return dotsPerLine() * linesPerFrame; }
@@ -46,7 +46,7 @@ struct CrtTiming {
 // at B800h, the register files reached through I/O ports, the DAC, the beam
 // timing (from a Clock) and the scan-out of the displayed picture.
 class Vga {
-public:
+  public:
     static constexpr int kPlanes = 4;
     static constexpr uint32_t kPlaneSize = 0x10000;
     static constexpr uint32_t kTextMemorySize = 0x8000;  // the B800h window
@@ -115,8 +115,7 @@ public:
     void scanOut(Frame& frame) const;
     // Planar 16-colour memory as a plain picture (byte addressing, no panning,
     // no split), through the attribute palette and the DAC.
-    void renderPlanes(Frame& frame, int width, int height, uint32_t startAddress,
-                      int bytesPerLine) const;
+    void renderPlanes(Frame& frame, int width, int height, uint32_t startAddress, int bytesPerLine) const;
 
     // --- Inspection ----------------------------------------------------------
     uint8_t misc() const { return misc_; }
@@ -129,7 +128,7 @@ public:
     uint8_t latch(int plane) const { return latches_.at(plane); }
     const uint8_t* plane(int p) const { return planes_.data() + size_t(p) * kPlaneSize; }
 
-private:
+  private:
     // Which planes a host access reaches, and at which address inside them.
     struct HostAccess {
         uint32_t address;

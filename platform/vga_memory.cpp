@@ -28,15 +28,21 @@ uint8_t rotateRight(uint8_t value, int count) {
 }
 
 // Bit p of `bits` spread over a whole byte.
-uint8_t spreadBit(uint8_t bits, int p) { return ((bits >> p) & 1) ? 0xFF : 0x00; }
+uint8_t spreadBit(uint8_t bits, int p) {
+    return ((bits >> p) & 1) ? 0xFF : 0x00;
+}
 
 // The ALU between the incoming data and the latch, chosen by bits 3-4 of 03h.
 uint8_t combine(uint8_t data, uint8_t latch, int function) {
     switch (function) {
-    case 1: return data & latch;
-    case 2: return data | latch;
-    case 3: return data ^ latch;
-    default: return data;
+        case 1:
+            return data & latch;
+        case 2:
+            return data | latch;
+        case 3:
+            return data ^ latch;
+        default:
+            return data;
     }
 }
 
@@ -49,7 +55,8 @@ uint8_t combine(uint8_t data, uint8_t latch, int function) {
 Vga::HostAccess Vga::hostAccess(uint32_t offset) const {
     const uint32_t address = offset & 0xFFFF;
     const uint8_t memoryMode = seq_[kSeqMemoryMode];
-    if (memoryMode & kMemoryModeChain4) return {address & ~3u, uint8_t(1u << (address & 3))};
+    if (memoryMode & kMemoryModeChain4)
+        return {address & ~3u, uint8_t(1u << (address & 3))};
     if (!(memoryMode & kMemoryModeOddEvenOff))
         return {address & ~1u, uint8_t((address & 1) ? 0x0A : 0x05)};
     return {address, 0x0F};
@@ -57,13 +64,15 @@ Vga::HostAccess Vga::hostAccess(uint32_t offset) const {
 
 uint8_t Vga::readMemory(uint32_t offset) {
     const HostAccess access = hostAccess(offset);
-    for (int p = 0; p < kPlanes; ++p) latches_[p] = plane(p)[access.address];
+    for (int p = 0; p < kPlanes; ++p)
+        latches_[p] = plane(p)[access.address];
 
     if (gc_[kGcMode] & kModeReadCompare) {
         // Read mode 1: a 1 for every pixel whose cared-for planes match the colour.
         uint8_t mismatch = 0;
         for (int p = 0; p < kPlanes; ++p) {
-            if (!((gc_[kGcColourDontCare] >> p) & 1)) continue;
+            if (!((gc_[kGcColourDontCare] >> p) & 1))
+                continue;
             mismatch |= uint8_t(latches_[p] ^ spreadBit(gc_[kGcColourCompare], p));
         }
         return uint8_t(~mismatch);
@@ -80,7 +89,8 @@ uint8_t Vga::readMemory(uint32_t offset) {
 void Vga::writeMemory(uint32_t offset, uint8_t value) {
     const HostAccess access = hostAccess(offset);
     const uint8_t enabled = access.planes & seq_[kSeqMapMask];
-    if (!enabled) return;
+    if (!enabled)
+        return;
 
     const int writeMode = gc_[kGcMode] & 3;
     const int function = (gc_[kGcDataRotate] >> 3) & 3;
@@ -92,7 +102,8 @@ void Vga::writeMemory(uint32_t offset, uint8_t value) {
 
     bool changed = false;
     for (int p = 0; p < kPlanes; ++p) {
-        if (!((enabled >> p) & 1)) continue;
+        if (!((enabled >> p) & 1))
+            continue;
         const uint8_t latch = latches_[p];
         uint8_t result;
         if (writeMode == 1) {
@@ -100,9 +111,15 @@ void Vga::writeMemory(uint32_t offset, uint8_t value) {
         } else {
             uint8_t data;
             switch (writeMode) {
-            case 0: data = ((enableSetReset >> p) & 1) ? spreadBit(setReset, p) : rotated; break;
-            case 2: data = spreadBit(value, p); break;
-            default: data = spreadBit(setReset, p); break;
+                case 0:
+                    data = ((enableSetReset >> p) & 1) ? spreadBit(setReset, p) : rotated;
+                    break;
+                case 2:
+                    data = spreadBit(value, p);
+                    break;
+                default:
+                    data = spreadBit(setReset, p);
+                    break;
             }
             data = combine(data, latch, function);
             result = uint8_t((data & bitMask) | (latch & ~bitMask));
@@ -111,7 +128,8 @@ void Vga::writeMemory(uint32_t offset, uint8_t value) {
         changed |= cell != result;
         cell = result;
     }
-    if (changed) pictureChanged();
+    if (changed)
+        pictureChanged();
 }
 
 }  // namespace vx

@@ -21,14 +21,17 @@ constexpr std::array<uint64_t, 256> kSpread = [] {
     std::array<uint64_t, 256> table{};
     for (int b = 0; b < 256; ++b)
         for (int i = 0; i < 8; ++i)
-            if ((b >> (7 - i)) & 1) table[b] |= uint64_t(1) << (8 * i);
+            if ((b >> (7 - i)) & 1)
+                table[b] |= uint64_t(1) << (8 * i);
     return table;
 }();
 
 constexpr uint32_t kOpaqueBlack = 0xFF000000;
 
 // 6-bit DAC component to 8 bits, rounded: 63 is full white.
-uint32_t scale6(uint8_t v) { return (uint32_t(v & 0x3F) * 255 + 31) / 63; }
+uint32_t scale6(uint8_t v) {
+    return (uint32_t(v & 0x3F) * 255 + 31) / 63;
+}
 uint32_t rgbOf(DacColour c) {
     return kOpaqueBlack | scale6(c.red) << 16 | scale6(c.green) << 8 | scale6(c.blue);
 }
@@ -37,13 +40,13 @@ enum class Addressing { Byte, Word, Doubleword };
 
 // Everything the scan-out loop needs, decoded from the registers once per frame.
 struct Layout {
-    bool showsPixels = false;   // graphics mode, screen on, palette owned by the display
-    bool eightBit = false;      // 256 colours: each character clock gives 4 pixels of 8 bits
-    int characters = 0;         // character clocks shown per line
+    bool showsPixels = false;  // graphics mode, screen on, palette owned by the display
+    bool eightBit = false;     // 256 colours: each character clock gives 4 pixels of 8 bits
+    int characters = 0;        // character clocks shown per line
     int width = 0;
     int height = 0;
     uint16_t startAddress = 0;
-    uint16_t rowAdvance = 0;    // in address counter units
+    uint16_t rowAdvance = 0;  // in address counter units
     Addressing addressing = Addressing::Byte;
     bool wordWrapFromBit15 = false;
     int scansPerRow = 1;
@@ -105,9 +108,12 @@ Layout layoutOf(const Vga& vga) {
 // mode shift it up and rotate the bits that fall off back into the bottom.
 uint16_t memoryAddress(uint16_t counter, const Layout& l) {
     switch (l.addressing) {
-    case Addressing::Word: return uint16_t(counter << 1 | ((counter >> (l.wordWrapFromBit15 ? 15 : 13)) & 1));
-    case Addressing::Doubleword: return uint16_t(counter << 2 | counter >> 14);
-    default: return counter;
+        case Addressing::Word:
+            return uint16_t(counter << 1 | ((counter >> (l.wordWrapFromBit15 ? 15 : 13)) & 1));
+        case Addressing::Doubleword:
+            return uint16_t(counter << 2 | counter >> 14);
+        default:
+            return counter;
     }
 }
 
@@ -136,14 +142,16 @@ std::array<uint32_t, 256> colourTable(const Vga& vga, bool eightBit) {
     std::array<uint32_t, 256> table{};
     const uint8_t mask = vga.pelMask();
     if (eightBit) {
-        for (int i = 0; i < 256; ++i) table[i] = rgbOf(vga.dac(i & mask));
+        for (int i = 0; i < 256; ++i)
+            table[i] = rgbOf(vga.dac(i & mask));
         return table;
     }
     const uint8_t colourSelect = vga.attr(0x14);
     const bool select54 = (vga.attr(0x10) & kAttrColourSelect54) != 0;
     for (int i = 0; i < 16; ++i) {
         int index = vga.attr(i & vga.attr(0x12) & 0x0F);
-        if (select54) index = (index & 0x0F) | (colourSelect & 0x03) << 4;
+        if (select54)
+            index = (index & 0x0F) | (colourSelect & 0x03) << 4;
         index |= (colourSelect & 0x0C) << 4;
         table[i] = rgbOf(vga.dac(index & mask));
     }
@@ -164,13 +172,15 @@ void render(const Vga& vga, const Layout& l, Frame& frame) {
         fetchLine(vga, l, rowStart, fetched, line.data());
         uint32_t* out = frame.pixels.data() + size_t(y) * frame.width;
         const uint8_t* in = line.data() + pan;
-        for (int x = 0; x < l.width; ++x) out[x] = colours[in[x]];
+        for (int x = 0; x < l.width; ++x)
+            out[x] = colours[in[x]];
 
         if (y == l.lineCompare) {
             // The lower window starts at address 0 on the next line.
             rowStart = 0;
             rowScan = 0;
-            if (l.panResetBelowSplit) pan = 0;
+            if (l.panResetBelowSplit)
+                pan = 0;
         } else if (++rowScan >= l.scansPerRow) {
             rowScan = 0;
             rowStart = uint16_t(rowStart + l.rowAdvance);
@@ -178,7 +188,9 @@ void render(const Vga& vga, const Layout& l, Frame& frame) {
     }
 }
 
-void fill(Frame& frame, uint32_t colour) { std::fill(frame.pixels.begin(), frame.pixels.end(), colour); }
+void fill(Frame& frame, uint32_t colour) {
+    std::fill(frame.pixels.begin(), frame.pixels.end(), colour);
+}
 
 void resize(Frame& frame, int width, int height) {
     frame.width = width;

@@ -46,8 +46,7 @@ Beam beamAt(const CrtTiming& t, uint64_t ns) {
 }
 
 bool inRetrace(const CrtTiming& t, int line) {
-    return (line >= t.retraceStartLine && line < t.retraceEndLine) ||
-           line < t.retraceEndLine - t.linesPerFrame;
+    return (line >= t.retraceStartLine && line < t.retraceEndLine) || line < t.retraceEndLine - t.linesPerFrame;
 }
 
 }  // namespace
@@ -81,7 +80,8 @@ uint64_t Vga::nextRetraceStartNs() const {
     const uint64_t now = clock_.nowNs();
     const Beam beam = beamAt(t, now);
     uint64_t startDots = beam.frame * t.dotsPerFrame() + uint64_t(t.retraceStartLine) * t.dotsPerLine();
-    if (nsAtDots(startDots, t.dotClockHz) <= now) startDots += t.dotsPerFrame();
+    if (nsAtDots(startDots, t.dotClockHz) <= now)
+        startDots += t.dotsPerFrame();
     return nsAtDots(startDots, t.dotClockHz);
 }
 
@@ -90,8 +90,10 @@ uint8_t Vga::inputStatus1() {
     const CrtTiming t = timing();
     const Beam beam = beamAt(t, clock_.nowNs());
     uint8_t status = 0;
-    if (inRetrace(t, beam.line)) status |= kStatusVerticalRetrace;
-    if (beam.line >= t.displayLines || beam.character >= t.displayCharacters) status |= kStatusDisplayDisabled;
+    if (inRetrace(t, beam.line))
+        status |= kStatusVerticalRetrace;
+    if (beam.line >= t.displayLines || beam.character >= t.displayCharacters)
+        status |= kStatusDisplayDisabled;
     return status;
 }
 

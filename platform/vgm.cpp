@@ -13,13 +13,14 @@ namespace {
 constexpr uint32_t kHeaderSize = 0x80;
 
 uint32_t readU32(const std::vector<uint8_t>& b, size_t at) {
-    if (at + 4 > b.size()) throw VgmError("file too short for its header");
-    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
-           uint32_t(b[at + 3]) << 24;
+    if (at + 4 > b.size())
+        throw VgmError("file too short for its header");
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
 }
 
 void putU32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = uint8_t(v >> (8 * i));
 }
 
 uint64_t vgmToChip(uint64_t vgmSamples) {
@@ -32,19 +33,33 @@ uint64_t chipToVgm(uint64_t chipSamples) {
 
 // Operand bytes after the command byte, for the commands this reader steps over.
 int operandBytes(uint8_t cmd) {
-    if (cmd >= 0x30 && cmd <= 0x3F) return 1;
-    if (cmd == 0x4F || cmd == 0x50) return 1;
-    if (cmd >= 0x40 && cmd <= 0x4E) return 2;
-    if (cmd >= 0x51 && cmd <= 0x5F) return 2;
-    if (cmd >= 0xA0 && cmd <= 0xBF) return 2;
-    if (cmd >= 0xC0 && cmd <= 0xDF) return 3;
-    if (cmd >= 0xE0) return 4;
+    if (cmd >= 0x30 && cmd <= 0x3F)
+        return 1;
+    if (cmd == 0x4F || cmd == 0x50)
+        return 1;
+    if (cmd >= 0x40 && cmd <= 0x4E)
+        return 2;
+    if (cmd >= 0x51 && cmd <= 0x5F)
+        return 2;
+    if (cmd >= 0xA0 && cmd <= 0xBF)
+        return 2;
+    if (cmd >= 0xC0 && cmd <= 0xDF)
+        return 3;
+    if (cmd >= 0xE0)
+        return 4;
     switch (cmd) {
-        case 0x90: case 0x91: case 0x95: return 4;
-        case 0x92: return 5;
-        case 0x93: return 10;
-        case 0x94: return 1;
-        default: return -1;
+        case 0x90:
+        case 0x91:
+        case 0x95:
+            return 4;
+        case 0x92:
+            return 5;
+        case 0x93:
+            return 10;
+        case 0x94:
+            return 1;
+        default:
+            return -1;
     }
 }
 
@@ -58,16 +73,19 @@ RegisterLog parseVgm(const std::vector<uint8_t>& bytes) {
     size_t pos = 0x40;
     if (version >= 0x150) {
         const uint32_t relative = readU32(bytes, 0x34);
-        if (relative != 0) pos = 0x34 + size_t(relative);
+        if (relative != 0)
+            pos = 0x34 + size_t(relative);
     }
     if (version >= 0x151 && pos >= 0x54 && readU32(bytes, 0x50) == 0)
         throw VgmError("the VGM has no YM3812 (clock at 50h is zero)");
-    if (pos > bytes.size()) throw VgmError("data offset points past the end of the file");
+    if (pos > bytes.size())
+        throw VgmError("data offset points past the end of the file");
 
     RegisterLog log;
     uint64_t vgmTime = 0;
     auto need = [&](size_t n) {
-        if (pos + n > bytes.size()) throw VgmError("command data cut short at offset " + std::to_string(pos));
+        if (pos + n > bytes.size())
+            throw VgmError("command data cut short at offset " + std::to_string(pos));
     };
     bool ended = false;
     while (!ended) {
@@ -100,8 +118,7 @@ RegisterLog parseVgm(const std::vector<uint8_t>& bytes) {
         } else {
             const int operands = operandBytes(cmd);
             if (operands < 0)
-                throw VgmError("unknown VGM command " + std::to_string(cmd) + " at offset " +
-                               std::to_string(pos - 1));
+                throw VgmError("unknown VGM command " + std::to_string(cmd) + " at offset " + std::to_string(pos - 1));
             need(size_t(operands));
             pos += size_t(operands);
         }
@@ -112,7 +129,8 @@ RegisterLog parseVgm(const std::vector<uint8_t>& bytes) {
 
 RegisterLog readVgm(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw VgmError("cannot open " + path);
+    if (!in)
+        throw VgmError("cannot open " + path);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     try {
         return parseVgm(bytes);
@@ -123,7 +141,10 @@ RegisterLog readVgm(const std::string& path) {
 
 std::vector<uint8_t> encodeVgm(const RegisterLog& log) {
     std::vector<uint8_t> out(kHeaderSize, 0);
-    out[0] = 'V'; out[1] = 'g'; out[2] = 'm'; out[3] = ' ';
+    out[0] = 'V';
+    out[1] = 'g';
+    out[2] = 'm';
+    out[3] = ' ';
     putU32(out, 0x08, 0x151);
     putU32(out, 0x34, kHeaderSize - 0x34);
     putU32(out, 0x50, kYm3812Clock);
@@ -145,7 +166,8 @@ std::vector<uint8_t> encodeVgm(const RegisterLog& log) {
         }
     };
     for (const RegisterEvent& e : log.events) {
-        if (e.kind != RegisterEvent::Kind::Write) continue;
+        if (e.kind != RegisterEvent::Kind::Write)
+            continue;
         waitUntil(chipToVgm(e.sample));
         out.push_back(0x5A);
         out.push_back(e.reg);
@@ -161,9 +183,11 @@ std::vector<uint8_t> encodeVgm(const RegisterLog& log) {
 void writeVgm(const std::string& path, const RegisterLog& log) {
     const std::vector<uint8_t> bytes = encodeVgm(log);
     std::ofstream out(path, std::ios::binary);
-    if (!out) throw VgmError("cannot write " + path);
+    if (!out)
+        throw VgmError("cannot write " + path);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!out) throw VgmError("write error on " + path);
+    if (!out)
+        throw VgmError("write error on " + path);
 }
 
 }  // namespace vx

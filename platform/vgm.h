@@ -11,7 +11,7 @@ namespace vx {
 // VGM files carrying YM3812 writes. VGM time runs at 44 100 Hz; the register log runs at
 // the chip's 49 716 Hz, and conversion rounds each event to the nearest chip sample.
 class VgmError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

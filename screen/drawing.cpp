@@ -72,7 +72,9 @@ void beginDirectWrites(Machine& pc, uint8_t mask) {
     graphics(pc, kBitMask, 0xFF);
 }
 
-void selectReadPlane(Machine& pc, int plane) { graphics(pc, kReadMap, static_cast<uint8_t>(plane)); }
+void selectReadPlane(Machine& pc, int plane) {
+    graphics(pc, kReadMap, static_cast<uint8_t>(plane));
+}
 
 void blitPicture(Machine& pc, int byteColumn, int y, int widthBytes, int height, const uint8_t* const planes[3]) {
     for (int p = 0; p < 3; ++p) {

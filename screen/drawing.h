@@ -9,11 +9,11 @@ class Machine;
 
 // A framed box: the first 11 bytes of a button record too.
 struct Box {
-    uint8_t style;   // low four bits: fill colour, 2 = no fill; bit 7: a disabled button
+    uint8_t style;  // low four bits: fill colour, 2 = no fill; bit 7: a disabled button
     uint16_t x, y;
     uint16_t width, height;  // edges included
-    uint8_t light;   // left and top edges
-    uint8_t dark;    // right and bottom edges
+    uint8_t light;           // left and top edges
+    uint8_t dark;            // right and bottom edges
 };
 
 constexpr uint8_t kBoxNoFill = 2;
@@ -52,7 +52,9 @@ void drawLogo(Tracker& t);
 namespace planar {
 constexpr int kBytesPerLine = 90;
 // Floor division, so text outlines a little left of x = 0 stay in place.
-inline uint32_t address(int x, int y) { return static_cast<uint32_t>(y * kBytesPerLine + (x >> 3)); }
+inline uint32_t address(int x, int y) {
+    return static_cast<uint32_t>(y * kBytesPerLine + (x >> 3));
+}
 // Plain writes into the planes of `mask`: no set/reset, all bits, replace.
 void beginDirectWrites(Machine& pc, uint8_t mask);
 // Reads from one plane.

@@ -13,9 +13,9 @@ const uint8_t* glyph(uint8_t character);
 
 // Characters the screen's texts rely on.
 constexpr uint8_t kCharSpace = 0x20;
-constexpr uint8_t kCharBlank = 0xFF;   // drawn like any glyph: clears a cell
+constexpr uint8_t kCharBlank = 0xFF;  // drawn like any glyph: clears a cell
 constexpr uint8_t kCharUpArrow = 0x18;
 constexpr uint8_t kCharDownArrow = 0x19;
-constexpr uint8_t kCharHalf = 0xAB;    // the sharp sign of notes
+constexpr uint8_t kCharHalf = 0xAB;  // the sharp sign of notes
 
 }  // namespace vx

@@ -29,8 +29,8 @@ constexpr PaletteEntry kPointerRed = {63, 0, 0};
 constexpr std::array<uint8_t, 17> kAttributePalette = {0, 1, 2, 3, 4, 5, 6, 7, 8, 8, 8, 8, 8, 8, 8, 8, 0};
 
 struct ScreenState {
-    uint16_t scrollTop = 0;       // virtual-screen line at the top of the window
-    uint16_t pointerX = 0;        // where the pointer was last drawn
+    uint16_t scrollTop = 0;  // virtual-screen line at the top of the window
+    uint16_t pointerX = 0;   // where the pointer was last drawn
     uint16_t pointerY = 0;
     std::array<PaletteEntry, kFadedColours> targetPalette = kTargetPalette;
     std::array<PaletteEntry, 16> workingPalette{};  // what the DAC was last sent

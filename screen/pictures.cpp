@@ -36,7 +36,8 @@ PlanarPicture pack(int width, int height, ColourAt colourAt) {
     PlanarPicture picture;
     picture.widthBytes = width / 8;
     picture.height = height;
-    for (auto& plane : picture.planes) plane.assign(static_cast<size_t>(picture.widthBytes * height), 0);
+    for (auto& plane : picture.planes)
+        plane.assign(static_cast<size_t>(picture.widthBytes * height), 0);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const uint8_t colour = colourAt(x, y);
@@ -60,7 +61,8 @@ uint8_t backgroundAt(int x, int y) {
 // horizontal brush strokes.
 uint8_t buttonFaceAt(int x, int y) {
     const double slope = y <= 20 ? 5.9 - 2.3 * y / 20.0 : 3.6 - 0.03 * (y - 20);
-    const double stroke = 0.35 * (tileNoise(0, y) - 0.5) + 0.2 * std::sin(kTau * (2 * x + 48 * tileNoise(1, y)) / kTextureSize);
+    const double stroke =
+        0.35 * (tileNoise(0, y) - 0.5) + 0.2 * std::sin(kTau * (2 * x + 48 * tileNoise(1, y)) / kTextureSize);
     return dither(slope + stroke, x, y, 1, 7);
 }
 
@@ -175,9 +177,12 @@ uint8_t meterAt(int x, int y) {
     constexpr uint8_t kFill[8] = {6, 6, 5, 5, 4, 4, 3, 3};
     const int last = kMeterWidth - 1;
     switch (y % 4) {
-    case 0: return x == last ? 3 : 7;
-    case 3: return x == 0 ? 3 : 2;
-    default: return x == 0 ? 7 : x == last ? 2 : kFill[y / 4];
+        case 0:
+            return x == last ? 3 : 7;
+        case 3:
+            return x == 0 ? 3 : 2;
+        default:
+            return x == 0 ? 7 : x == last ? 2 : kFill[y / 4];
     }
 }
 
@@ -224,7 +229,8 @@ const PlanarPicture& buttonTexture() {
         for (auto& plane : p.planes) {
             const size_t size = plane.size();
             plane.resize(kButtonTexturePlaneBytes);
-            for (size_t i = size; i < plane.size(); ++i) plane[i] = plane[i - size];
+            for (size_t i = size; i < plane.size(); ++i)
+                plane[i] = plane[i - size];
         }
         return p;
     }();

@@ -26,45 +26,45 @@ constexpr std::array<Box, kScreenBoxCount> makeScreenBoxes() {
     auto add = [&](uint8_t fill, int x, int y, int width, int height, uint8_t light, uint8_t dark) {
         boxes[n++] = {fill, uint16_t(x), uint16_t(y), uint16_t(width), uint16_t(height), light, dark};
     };
-    add(kNone, 0, 0, 300, 108, 5, 1);      // pattern-table panel
-    add(kNone, 0, 108, 300, 62, 5, 1);     // song name and author panel
-    add(kNone, 300, 0, 420, 166, 5, 1);    // file panel
-    add(kNone, 0, 166, 720, 30, 5, 1);     // play buttons and status
-    add(kNone, 0, 196, 596, 30, 5, 1);     // edit buttons
-    add(kNone, 596, 196, 124, 30, 0, 4);   // "Nuke!?" button
-    add(kNone, 0, 226, 720, 44, 5, 1);     // level meters
-    add(kNone, 0, 270, 720, 210, 5, 1);    // pattern view
-    add(kNone, 0, 480, 720, 218, 5, 1);    // instrument editor
+    add(kNone, 0, 0, 300, 108, 5, 1);     // pattern-table panel
+    add(kNone, 0, 108, 300, 62, 5, 1);    // song name and author panel
+    add(kNone, 300, 0, 420, 166, 5, 1);   // file panel
+    add(kNone, 0, 166, 720, 30, 5, 1);    // play buttons and status
+    add(kNone, 0, 196, 596, 30, 5, 1);    // edit buttons
+    add(kNone, 596, 196, 124, 30, 0, 4);  // "Nuke!?" button
+    add(kNone, 0, 226, 720, 44, 5, 1);    // level meters
+    add(kNone, 0, 270, 720, 210, 5, 1);   // pattern view
+    add(kNone, 0, 480, 720, 218, 5, 1);   // instrument editor
     for (int i = 0; i < kChannels; ++i)
         add(0, 38 + 72 * i, 230, 68, 36, 1, 5);  // level meter of channel i
-    add(0, 6, 275, 20, 88, 1, 5);          // row numbers, upper rows
+    add(0, 6, 275, 20, 88, 1, 5);                // row numbers, upper rows
     for (int i = 0; i < kChannels; ++i)
         add(0, 38 + 72 * i, 275, 68, 88, 1, 5);  // track i, upper rows
-    add(0, 694, 275, 20, 88, 1, 5);        // row numbers, upper rows
-    add(0, 6, 387, 20, 88, 1, 5);          // row numbers, lower rows
+    add(0, 694, 275, 20, 88, 1, 5);              // row numbers, upper rows
+    add(0, 6, 387, 20, 88, 1, 5);                // row numbers, lower rows
     for (int i = 0; i < kChannels; ++i)
         add(0, 38 + 72 * i, 387, 68, 88, 1, 5);  // track i, lower rows
-    add(0, 694, 387, 20, 88, 1, 5);        // row numbers, lower rows
-    add(0, 0, 363, 720, 26, 1, 1);         // current row bar
-    add(0, 0, 565, 720, 26, 1, 1);         // current instrument bar
-    add(0, 392, 169, 300, 25, 1, 5);       // status line
-    add(0, 428, 50, 250, 102, 1, 5);       // file list
-    add(0, 10, 10, 60, 31, 1, 5);          // pattern table, entries before
-    add(0, 10, 41, 60, 25, 1, 1);          // pattern table, current entry
-    add(0, 10, 65, 60, 31, 1, 5);          // pattern table, entries after
-    add(0, 428, 9, 270, 16, 5, 3);         // path
-    add(0, 428, 26, 270, 16, 1, 5);        // "Filename:" field
-    add(0, 84, 115, 202, 16, 1, 5);        // "Songname:" field
-    add(0, 84, 140, 202, 16, 1, 5);        // "Author:" field
-    for (int y : {500, 590}) {             // the instrument list, upper and lower rows
-        add(0, 0, y, 12, 66, 1, 5);        // letters
-        add(0, 20, y, 166, 66, 1, 5);      // names
-        add(0, 196, y, 240, 66, 1, 5);     // modulator fields
-        add(0, 444, y, 240, 66, 1, 5);     // carrier fields
-        add(0, 692, y, 28, 66, 1, 5);      // connection and feedback
+    add(0, 694, 387, 20, 88, 1, 5);              // row numbers, lower rows
+    add(0, 0, 363, 720, 26, 1, 1);               // current row bar
+    add(0, 0, 565, 720, 26, 1, 1);               // current instrument bar
+    add(0, 392, 169, 300, 25, 1, 5);             // status line
+    add(0, 428, 50, 250, 102, 1, 5);             // file list
+    add(0, 10, 10, 60, 31, 1, 5);                // pattern table, entries before
+    add(0, 10, 41, 60, 25, 1, 1);                // pattern table, current entry
+    add(0, 10, 65, 60, 31, 1, 5);                // pattern table, entries after
+    add(0, 428, 9, 270, 16, 5, 3);               // path
+    add(0, 428, 26, 270, 16, 1, 5);              // "Filename:" field
+    add(0, 84, 115, 202, 16, 1, 5);              // "Songname:" field
+    add(0, 84, 140, 202, 16, 1, 5);              // "Author:" field
+    for (int y : {500, 590}) {                   // the instrument list, upper and lower rows
+        add(0, 0, y, 12, 66, 1, 5);              // letters
+        add(0, 20, y, 166, 66, 1, 5);            // names
+        add(0, 196, y, 240, 66, 1, 5);           // modulator fields
+        add(0, 444, y, 240, 66, 1, 5);           // carrier fields
+        add(0, 692, y, 28, 66, 1, 5);            // connection and feedback
     }
-    add(0, 10, 666, 700, 22, 1, 5);        // instrument help line
-    add(kNone, 307, 76, 110, 83, 0, 6);    // frame around the three save buttons
+    add(0, 10, 666, 700, 22, 1, 5);      // instrument help line
+    add(kNone, 307, 76, 110, 83, 0, 6);  // frame around the three save buttons
     if (n != kScreenBoxCount)
         throw "the box table is incomplete";
     return boxes;

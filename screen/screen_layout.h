@@ -40,7 +40,9 @@ constexpr int kMeterAreaY = 232;
 constexpr int kMeterAreaStep = 72;
 constexpr int kMeterAreaWidth = 64;
 constexpr int kMeterAreaHeight = 32;
-inline int meterAreaX(int channel) { return kMeterAreaX + kMeterAreaStep * channel; }
+inline int meterAreaX(int channel) {
+    return kMeterAreaX + kMeterAreaStep * channel;
+}
 // The muted picture over a channel's meters.
 void drawMutedPicture(Tracker& t, int channel);
 // Black again in planes 0..2: the meters of an audible channel start empty.

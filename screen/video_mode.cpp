@@ -61,7 +61,7 @@ void initScreen(Tracker& t) {
     pc.mouse.setVerticalRange(0, kPointerMaxY);
     {
         InterruptsDisabled guard(pc.interruptFlag());
-        writeIndexed(pc, kSequencer, 0x00, 0x01);  // synchronous reset
+        writeIndexed(pc, kSequencer, 0x00, 0x01);     // synchronous reset
         pc.out(kMiscWrite, pc.in(kMiscRead) | 0x04);  // 28.322 MHz dot clock
         writeIndexed(pc, kSequencer, 0x00, 0x03);
         writeIndexed(pc, kCrtc, 0x11, readIndexed(pc, kCrtc, 0x11) & 0x7F);
@@ -75,9 +75,9 @@ void initScreen(Tracker& t) {
 }
 
 void waitRetrace(Tracker& t) {
-    while (t.pc.in(kInputStatus1) & 0x08) {
+    while (t.pc.in(kInputStatus1)&0x08) {
     }
-    while (!(t.pc.in(kInputStatus1) & 0x08)) {
+    while (!(t.pc.in(kInputStatus1)&0x08)) {
     }
 }
 

@@ -39,7 +39,9 @@ void channelSwitchClick(Tracker& t, int x, int) {
         drawMutedPicture(t, channel);
 }
 
-void textFieldClick(Tracker& t, int x, int y) { activateTextFieldByClick(t, x, y); }
+void textFieldClick(Tracker& t, int x, int y) {
+    activateTextFieldByClick(t, x, y);
+}
 
 // The field of a track under each of its nine character cells: the note's
 // three, the instrument, a blank, the command, the two digits, a blank.
@@ -69,7 +71,8 @@ void patternAreaClick(Tracker& t, int x, int y) {
         int shown = y < kFirstRowLine ? 0 : (y - kFirstRowLine) / kRowSpacing;
         if (shown >= kRowsAboveCursor + 1)
             --shown;
-        t.editor.row = static_cast<uint8_t>(std::clamp(t.editor.row + shown - kRowsAboveCursor, 0, kRowsPerPattern - 1));
+        t.editor.row =
+            static_cast<uint8_t>(std::clamp(t.editor.row + shown - kRowsAboveCursor, 0, kRowsPerPattern - 1));
         drawPatternView(t);
         if (markingUnderWay(t))
             markFollow(t);
@@ -84,12 +87,11 @@ struct ColumnRun {
     uint8_t firstCell, lastCell, column;
 };
 constexpr ColumnRun kColumnRuns[] = {
-    {19, 21, 19}, {22, 22, 20}, {23, 24, 21}, {25, 26, 22}, {27, 28, 23}, {29, 30, 24}, {31, 32, 25},
-    {33, 33, 26}, {34, 35, 27}, {36, 37, 28}, {38, 38, 29}, {39, 40, 30}, {41, 41, 31}, {42, 43, 32},
-    {44, 44, 33}, {45, 46, 34}, {47, 47, 35}, {48, 49, 36}, {50, 52, 37}, {53, 53, 38}, {54, 55, 39},
-    {56, 57, 40}, {58, 59, 41}, {60, 61, 42}, {62, 63, 43}, {64, 64, 44}, {65, 66, 45}, {67, 68, 46},
-    {69, 69, 47}, {70, 71, 48}, {72, 72, 49}, {73, 74, 50}, {75, 75, 51}, {76, 77, 52}, {78, 78, 53},
-    {79, 80, 54}, {81, 83, 55}, {84, 84, 56}, {85, 85, 57},
+    {19, 21, 19}, {22, 22, 20}, {23, 24, 21}, {25, 26, 22}, {27, 28, 23}, {29, 30, 24}, {31, 32, 25}, {33, 33, 26},
+    {34, 35, 27}, {36, 37, 28}, {38, 38, 29}, {39, 40, 30}, {41, 41, 31}, {42, 43, 32}, {44, 44, 33}, {45, 46, 34},
+    {47, 47, 35}, {48, 49, 36}, {50, 52, 37}, {53, 53, 38}, {54, 55, 39}, {56, 57, 40}, {58, 59, 41}, {60, 61, 42},
+    {62, 63, 43}, {64, 64, 44}, {65, 66, 45}, {67, 68, 46}, {69, 69, 47}, {70, 71, 48}, {72, 72, 49}, {73, 74, 50},
+    {75, 75, 51}, {76, 77, 52}, {78, 78, 53}, {79, 80, 54}, {81, 83, 55}, {84, 84, 56}, {85, 85, 57},
 };
 constexpr int kInstrumentCells = 86;
 constexpr int kNameCells = 19;
@@ -117,8 +119,8 @@ void instrumentAreaClick(Tracker& t, int x, int y) {
     int shown = y < kFirstInstrumentLine ? 0 : (y - kFirstInstrumentLine) / kRowSpacing;
     if (shown >= kInstrumentsAboveCurrent + 1)
         --shown;
-    t.editor.currentInstrument =
-        static_cast<uint8_t>(std::clamp(t.editor.currentInstrument + shown - kInstrumentsAboveCurrent, 0, kInstrumentCount - 1));
+    t.editor.currentInstrument = static_cast<uint8_t>(
+        std::clamp(t.editor.currentInstrument + shown - kInstrumentsAboveCurrent, 0, kInstrumentCount - 1));
     drawInstrumentList(t);
     t.shell.focus = Focus::InstrumentEditor;
     drawInstrumentCursor(t);
@@ -127,7 +129,9 @@ void instrumentAreaClick(Tracker& t, int x, int y) {
 constexpr int kListTop = 54;
 constexpr int kListRowHeight = 12;
 
-void fileListClick(Tracker& t, int, int y) { clickListLine(t, (y - kListTop) / kListRowHeight); }
+void fileListClick(Tracker& t, int, int y) {
+    clickListLine(t, (y - kListTop) / kListRowHeight);
+}
 
 struct ClickRegion {
     int left, top, right, bottom;  // bounds included

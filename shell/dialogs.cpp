@@ -56,7 +56,9 @@ constexpr uint16_t kLeftButton = 1;
 constexpr uint8_t kYesKeys[] = {'y', 'Y', 0x0D};
 constexpr uint8_t kNoKeys[] = {0x1B, 'n', 'N'};
 
-uint8_t* savedPicture(Tracker& t) { return t.shell.saveBuffer + kPictureOffset; }
+uint8_t* savedPicture(Tracker& t) {
+    return t.shell.saveBuffer + kPictureOffset;
+}
 
 void savePicture(Tracker& t, int top) {
     Machine& pc = t.pc;
@@ -162,9 +164,13 @@ int16_t waitForAnswer(Tracker& t, ButtonList buttons, bool yesNo) {
 
 DialogState::DialogState() : yesNoButtons(kYesNoButtons), nukeButtons(kNukeButtons) {}
 
-void setDialogButtons(Tracker& t, ButtonList buttons) { t.dialog.buttons = buttons; }
+void setDialogButtons(Tracker& t, ButtonList buttons) {
+    t.dialog.buttons = buttons;
+}
 
-void useYesNoButtons(Tracker& t) { t.dialog.buttons = {}; }
+void useYesNoButtons(Tracker& t) {
+    t.dialog.buttons = {};
+}
 
 int16_t ask(Tracker& t, const DialogText& text) {
     DialogState& dialog = t.dialog;

@@ -38,8 +38,11 @@ constexpr std::array<char, Length + 1> compose(std::initializer_list<Piece> piec
 
 // Shade and block characters: light, medium, dark shade, full, upper and lower half.
 constexpr auto kBannerTop = compose<43>({{"\xB0\xB1\xB2\xDB", 1}, {"\xDC", 35}, {"\xDB\xB2\xB1\xB0", 1}});
-constexpr auto kBannerMiddle = compose<43>({{"\xB0\xB1\xB2\xDB\xDB\xB2\xB1", 1}, {"\xB0", 7}, {"  V O R B I X  ", 1},
-                                            {"\xB0", 7}, {"\xB1\xB2\xDB\xDB\xB2\xB1\xB0", 1}});
+constexpr auto kBannerMiddle = compose<43>({{"\xB0\xB1\xB2\xDB\xDB\xB2\xB1", 1},
+                                            {"\xB0", 7},
+                                            {"  V O R B I X  ", 1},
+                                            {"\xB0", 7},
+                                            {"\xB1\xB2\xDB\xDB\xB2\xB1\xB0", 1}});
 constexpr auto kBannerBottom = compose<43>({{"\xB0\xB1\xB2\xDB", 1}, {"\xDF", 35}, {"\xDB\xB2\xB1\xB0", 1}});
 constexpr auto kRule = compose<83>({{"\xC4", 83}});
 constexpr auto kClosingRule = compose<83>({{"\xC4", 26}, {" 12.12.2026 - the VORBIX team ", 1}, {"\xC4", 27}});
@@ -94,7 +97,10 @@ const HelpLine kHelpLines[] = {
     {HelpLine::kFromLeft, "       [RETURN]  ->  Swaps the cursor between pattern- and instrumenteditor.", 12},
     {HelpLine::kFromLeft, "    [ALT]+[A-X]  ->  You can activate an instrument in instrumenteditor directly!", 12},
     {HelpLine::kFromLeft, " [CTRL]+[RiGHT]  ->  Go forward in pattern-table editor", 12},
-    {HelpLine::kFromLeft, "  [CTRL]+[L\xEE" "FT]  ->  Go one step back in pattern-table editor", 14},
+    {HelpLine::kFromLeft,
+     "  [CTRL]+[L\xEE"
+     "FT]  ->  Go one step back in pattern-table editor",
+     14},
     {HelpLine::kCentred, kRule.data(), 14},
     {HelpLine::kCentred, "Short list of the available song-commands:", 15},
     {HelpLine::kFromLeft, " 0xy  ->  Perform arpeggio (x=Step1, y=Step2)", 12},
@@ -104,7 +110,8 @@ const HelpLine kHelpLines[] = {
     {HelpLine::kFromLeft, " 4xx  ->  Set the volume (xx=0 to 63)", 12},
     {HelpLine::kFromLeft, " 5xx  ->  Jump into pattern (xx=0-63, points into patterntable!)", 12},
     {HelpLine::kFromLeft, " 6xx  ->  Means a patternbreak (xx=start line in next pattern)", 12},
-    {HelpLine::kFromLeft, " 7xx  ->  Set songspeed -> xx=1-31 (delay), xx=32-99 (playfrequence), xx=0 (18.2Hz-mode)", 14},
+    {HelpLine::kFromLeft, " 7xx  ->  Set songspeed -> xx=1-31 (delay), xx=32-99 (playfrequence), xx=0 (18.2Hz-mode)",
+     14},
     {HelpLine::kFromLeft, " 8xx  ->  Toneportamento (xx=0-99, pitches to the selected frequence)", 12},
     {HelpLine::kFromLeft, " 9xy  ->  Extendet Command...", 11},
     {HelpLine::kFromLeft, "          0y  ->  Define Cell-Tremolo (y=0=1dB - y=1=4.8dB)", 11},

@@ -106,9 +106,13 @@ ButtonList currentButtonList(Tracker& t) {
     return t.input.currentList.empty() ? ButtonList(t.layout.buttons) : t.input.currentList;
 }
 
-void setCurrentButtonList(Tracker& t, ButtonList list) { t.input.currentList = list; }
+void setCurrentButtonList(Tracker& t, ButtonList list) {
+    t.input.currentList = list;
+}
 
-void useMainButtonList(Tracker& t) { t.input.currentList = {}; }
+void useMainButtonList(Tracker& t) {
+    t.input.currentList = {};
+}
 
 int16_t hitTest(Tracker& t, ButtonList list, int x, int y, HitPhase phase) {
     ButtonTracking& tracking = t.input.tracking;
@@ -165,7 +169,9 @@ bool mouseRelease(Tracker& t) {
     return true;
 }
 
-bool buttonHeld(const Tracker& t) { return t.input.tracking.heldButton != kNoButton; }
+bool buttonHeld(const Tracker& t) {
+    return t.input.tracking.heldButton != kNoButton;
+}
 
 bool pressedButtonHasPressCommand(const Tracker& t) {
     const int16_t pressed = t.input.tracking.pressedButton;
@@ -183,7 +189,8 @@ void refreshPressedButtonLook(Tracker& t) {
     if (pressed == kNoButton || static_cast<size_t>(pressed) >= list.size())
         return;
     const Button& button = list[static_cast<size_t>(pressed)];
-    drawButtonLook(t, button, contains(button, t.shell.mouseX, t.shell.mouseY) ? ButtonLook::Pressed : ButtonLook::Raised);
+    drawButtonLook(t, button,
+                   contains(button, t.shell.mouseX, t.shell.mouseY) ? ButtonLook::Pressed : ButtonLook::Raised);
 }
 
 void refreshFileListHover(Tracker& t) {

@@ -16,7 +16,7 @@ enum class HitPhase : uint8_t { Press = 1, Release = 2 };
 // Which button the left button went down on, and whose release is due.
 struct ButtonTracking {
     int16_t pressedButton = kNoButton;
-    int16_t heldButton = kNoButton;   // kept until the release is handled
+    int16_t heldButton = kNoButton;  // kept until the release is handled
     int16_t releasedButton = kNoButton;
     HitPhase hitPhase = HitPhase::Press;
 };

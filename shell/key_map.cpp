@@ -27,12 +27,12 @@ enum class Then : uint8_t { EndPass, GoOn, SecondTable };
 
 bool focusMatches(const Tracker& t, FocusIs focus) {
     switch (focus) {
-    case FocusIs::PatternEditor:
-        return t.shell.focus == Focus::PatternEditor;
-    case FocusIs::InstrumentEditor:
-        return t.shell.focus == Focus::InstrumentEditor;
-    default:
-        return true;
+        case FocusIs::PatternEditor:
+            return t.shell.focus == Focus::PatternEditor;
+        case FocusIs::InstrumentEditor:
+            return t.shell.focus == Focus::InstrumentEditor;
+        default:
+            return true;
     }
 }
 
@@ -60,24 +60,30 @@ constexpr uint8_t kLastInstrument = kInstrumentCount - 1;
 constexpr uint8_t kFirstAltScan = 0x10;
 constexpr uint8_t kLastAltScan = 0x32;
 constexpr std::array<uint8_t, kLastAltScan - kFirstAltScan + 1> kAltInstruments = {
-    16, 22, 4, 17, 19, 24, 20, 8, 14, 15,  // Q W E R T Y U I O P
-    0, 0, 0, 0,                            // [ ] Enter Ctrl
-    0, 18, 3, 5, 6, 7, 9, 10, 11,          // A S D F G H J K L
-    0, 0, 0, 0, 0,                         // ; ' ` left Shift backslash
-    25, 23, 2, 21, 1, 13, 12,              // Z X C V B N M
+    16, 22, 4, 17, 19, 24, 20, 8,  14, 15,  // Q W E R T Y U I O P
+    0,  0,  0, 0,                           // [ ] Enter Ctrl
+    0,  18, 3, 5,  6,  7,  9,  10, 11,      // A S D F G H J K L
+    0,  0,  0, 0,  0,                       // ; ' ` left Shift backslash
+    25, 23, 2, 21, 1,  13, 12,              // Z X C V B N M
 };
 
 constexpr uint8_t kShiftF1Scan = 0x54;
 
-void helpKey(Tracker& t, uint8_t) { showHelp(t); }
+void helpKey(Tracker& t, uint8_t) {
+    showHelp(t);
+}
 
 void altInstrument(Tracker& t, uint8_t scan) {
     t.editor.currentInstrument = kAltInstruments[scan - kFirstAltScan];
     drawInstrumentList(t);
 }
 
-void nextPositionKey(Tracker& t, uint8_t) { nextPosition(t); }
-void previousPositionKey(Tracker& t, uint8_t) { previousPosition(t); }
+void nextPositionKey(Tracker& t, uint8_t) {
+    nextPosition(t);
+}
+void previousPositionKey(Tracker& t, uint8_t) {
+    previousPosition(t);
+}
 
 void octaveKey(Tracker& t, uint8_t scan) {
     t.editor.octave = static_cast<uint8_t>(scan - kShiftF1Scan);
@@ -131,10 +137,18 @@ void moveRow(Tracker& t, int by, bool markFollowsRow) {
         markFollows(t);
 }
 
-void rowUp(Tracker& t, uint8_t) { moveRow(t, -1, true); }
-void rowDown(Tracker& t, uint8_t) { moveRow(t, 1, true); }
-void pageUp(Tracker& t, uint8_t) { moveRow(t, -kPageRows, false); }
-void pageDown(Tracker& t, uint8_t) { moveRow(t, kPageRows, false); }
+void rowUp(Tracker& t, uint8_t) {
+    moveRow(t, -1, true);
+}
+void rowDown(Tracker& t, uint8_t) {
+    moveRow(t, 1, true);
+}
+void pageUp(Tracker& t, uint8_t) {
+    moveRow(t, -kPageRows, false);
+}
+void pageDown(Tracker& t, uint8_t) {
+    moveRow(t, kPageRows, false);
+}
 
 void moveCursorColumn(Tracker& t, int by) {
     erasePatternCursor(t);
@@ -143,9 +157,15 @@ void moveCursorColumn(Tracker& t, int by) {
     markFollows(t);
 }
 
-void cursorRight(Tracker& t, uint8_t) { moveCursorColumn(t, 1); }
-void cursorLeft(Tracker& t, uint8_t) { moveCursorColumn(t, -1); }
-void patternViewKey(Tracker& t, uint8_t) { drawPatternView(t); }
+void cursorRight(Tracker& t, uint8_t) {
+    moveCursorColumn(t, 1);
+}
+void cursorLeft(Tracker& t, uint8_t) {
+    moveCursorColumn(t, -1);
+}
+void patternViewKey(Tracker& t, uint8_t) {
+    drawPatternView(t);
+}
 
 struct ExtendedKey {
     uint8_t firstScan, lastScan;
@@ -169,8 +189,8 @@ constexpr ExtendedKey kExtendedKeys[] = {
     {0x00, 0xFF, FocusIs::InstrumentEditor, nullptr, Then::SecondTable},
     {0x48, 0x48, FocusIs::PatternEditor, rowUp, Then::GoOn},
     {0x50, 0x50, FocusIs::PatternEditor, rowDown, Then::GoOn},
-    {0x49, 0x49, FocusIs::PatternEditor, pageUp, Then::GoOn},      // PgUp
-    {0x51, 0x51, FocusIs::PatternEditor, pageDown, Then::GoOn},    // PgDn
+    {0x49, 0x49, FocusIs::PatternEditor, pageUp, Then::GoOn},    // PgUp
+    {0x51, 0x51, FocusIs::PatternEditor, pageDown, Then::GoOn},  // PgDn
     {0x4D, 0x4D, FocusIs::PatternEditor, cursorRight, Then::SecondTable},
     {0x4B, 0x4B, FocusIs::PatternEditor, cursorLeft, Then::SecondTable},
     {0x00, 0xFF, FocusIs::PatternEditor, patternViewKey, Then::EndPass},
@@ -219,7 +239,9 @@ void enterFromPatterns(Tracker& t) {
         t.pc.mouse.setPosition(t.shell.mouseX, kBelowTheScreen);
 }
 
-void tabKey(Tracker& t) { moveCursorColumn(t, kFieldsPerTrack); }
+void tabKey(Tracker& t) {
+    moveCursorColumn(t, kFieldsPerTrack);
+}
 
 struct SharedKey {
     bool byCharacter;  // else by scan code
@@ -230,10 +252,10 @@ struct SharedKey {
 };
 
 constexpr SharedKey kSharedKeys[] = {
-    {true, 0x20, FocusIs::PatternEditor, spaceKey, Then::EndPass},              // Space
+    {true, 0x20, FocusIs::PatternEditor, spaceKey, Then::EndPass},                  // Space
     {false, 0x1C, FocusIs::InstrumentEditor, enterFromInstruments, Then::EndPass},  // Enter
     {false, 0x1C, FocusIs::PatternEditor, enterFromPatterns, Then::EndPass},
-    {false, 0x0F, FocusIs::PatternEditor, tabKey, Then::GoOn},                  // Tab
+    {false, 0x0F, FocusIs::PatternEditor, tabKey, Then::GoOn},  // Tab
 };
 
 constexpr uint8_t kEscapeScan = 0x01;

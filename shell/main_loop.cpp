@@ -67,8 +67,7 @@ void mainLoopPass(Tracker& t) {
     bool moved;
     {
         InterruptsDisabled guard(t.pc.interruptFlag());
-        moved = t.play.playing &&
-                (t.play.orderPosition != t.editor.orderPosition || t.play.row != t.editor.row);
+        moved = t.play.playing && (t.play.orderPosition != t.editor.orderPosition || t.play.row != t.editor.row);
     }
     if (moved)
         showPlayStatus(t);

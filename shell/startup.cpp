@@ -16,7 +16,9 @@ namespace {
 // The three start-up messages, in code page 437, each ended by LF, CR and the
 // "$" that ends a DOS string.
 constexpr char kNoMouseMessage[] = "wH\xEER\xEE tH\xEE h\xEELL's yoUR moUSE dUD\xEE ?\n\r$";
-constexpr char kNoChipMessage[] = "wH\xEER\xEE tH\xEE h\xEELL's yoUR aDLiB soU\xEF" "DCARD dUD\xEE ?\n\r$";
+constexpr char kNoChipMessage[] =
+    "wH\xEER\xEE tH\xEE h\xEELL's yoUR aDLiB soU\xEF"
+    "DCARD dUD\xEE ?\n\r$";
 constexpr char kNoMemoryMessage[] = "rU\xEF\xEF\xA1\xEFG oUT o\x9F m\xEEMoR\x9D. soRR\x9D.\n\r$";
 
 // What the program itself occupies, for the memory block shrink.

@@ -74,29 +74,29 @@ void editingKey(Tracker& t, int number, BiosKey key) {
     char* text = textFieldText(t, number);
     if (key.character == 0) {
         switch (key.scan) {
-        case kRightScan:
-            if (field.cursor < field.length)
-                moveCursor(t, number, field.cursor + 1);
-            break;
-        case kLeftScan:
-            if (field.cursor > 0)
-                moveCursor(t, number, field.cursor - 1);
-            break;
-        case kHomeScan:
-            moveCursor(t, number, 0);
-            break;
-        case kEndScan:
-            moveCursor(t, number, field.length);
-            break;
-        case kDelScan:
-            if (field.cursor < field.length) {
-                std::memmove(text + field.cursor, text + field.cursor + 1, field.length - field.cursor - 1u);
-                text[--field.length] = '\0';
-                redraw(t, number);
-            }
-            break;
-        default:
-            break;
+            case kRightScan:
+                if (field.cursor < field.length)
+                    moveCursor(t, number, field.cursor + 1);
+                break;
+            case kLeftScan:
+                if (field.cursor > 0)
+                    moveCursor(t, number, field.cursor - 1);
+                break;
+            case kHomeScan:
+                moveCursor(t, number, 0);
+                break;
+            case kEndScan:
+                moveCursor(t, number, field.length);
+                break;
+            case kDelScan:
+                if (field.cursor < field.length) {
+                    std::memmove(text + field.cursor, text + field.cursor + 1, field.length - field.cursor - 1u);
+                    text[--field.length] = '\0';
+                    redraw(t, number);
+                }
+                break;
+            default:
+                break;
         }
         return;
     }
@@ -128,16 +128,18 @@ void editingKey(Tracker& t, int number, BiosKey key) {
 
 char* textFieldText(Tracker& t, int field) {
     switch (field) {
-    case kSongnameField:
-        return t.song.name;
-    case kAuthorField:
-        return t.song.author;
-    default:
-        return t.fields.filename;
+        case kSongnameField:
+            return t.song.name;
+        case kAuthorField:
+            return t.song.author;
+        default:
+            return t.fields.filename;
     }
 }
 
-bool textFieldActive(const Tracker& t) { return t.fields.active != kNoTextField; }
+bool textFieldActive(const Tracker& t) {
+    return t.fields.active != kNoTextField;
+}
 
 void textFieldKey(Tracker& t) {
     if (!textFieldActive(t) || !t.pc.keyboard.keyWaiting())

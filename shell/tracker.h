@@ -1,14 +1,14 @@
 #pragma once
+#include "editors/block_operations.h"
+#include "files/file_browser.h"
 #include "platform/interrupts.h"
 #include "platform/machine.h"
 #include "screen/palette.h"
 #include "screen/screen_layout.h"
-#include "editors/block_operations.h"
-#include "files/file_browser.h"
 #include "shell/dialogs.h"
 #include "shell/input_dispatch.h"
-#include "shell/text_fields.h"
 #include "shell/shell_state.h"
+#include "shell/text_fields.h"
 #include "song/play_state.h"
 #include "song/song.h"
 
@@ -57,6 +57,5 @@ struct Tracker {
 
 // The program's entry, for both hosts.
 int runVorbix(Machine& machine);
-
 
 }  // namespace vx

@@ -34,7 +34,9 @@ constexpr int kMaxLevel = 63;
 
 constexpr int kAuditionChannel = 8;
 
-bool isInstrument(int n) { return n >= 1 && n <= kInstrumentCount; }
+bool isInstrument(int n) {
+    return n >= 1 && n <= kInstrumentCount;
+}
 
 // The five cell registers of both cells and the connection byte. With
 // `silenceLevels` the total levels start silent, for the level update that
@@ -69,10 +71,10 @@ void keyNoteOn(Tracker& t, int channel, uint8_t note, uint8_t octave, KeyOff key
 
 }  // namespace
 
-const uint8_t kVolumeCurve[64] = {
-    0,  3,  5,  8,  10, 13, 15, 17, 18, 20, 22, 23, 25, 26, 28, 29, 30, 32, 33, 34, 35, 36,
-    37, 38, 39, 40, 41, 42, 43, 43, 44, 45, 46, 47, 47, 48, 49, 49, 50, 51, 51, 52, 53, 53,
-    54, 54, 55, 56, 56, 57, 57, 58, 58, 59, 59, 60, 60, 61, 61, 62, 62, 63, 63, 63};
+const uint8_t kVolumeCurve[64] = {0,  3,  5,  8,  10, 13, 15, 17, 18, 20, 22, 23, 25, 26, 28, 29,
+                                  30, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 43, 44, 45,
+                                  46, 47, 47, 48, 49, 49, 50, 51, 51, 52, 53, 53, 54, 54, 55, 56,
+                                  56, 57, 57, 58, 58, 59, 59, 60, 60, 61, 61, 62, 62, 63, 63, 63};
 
 void writeRegister(Tracker& t, uint8_t reg, uint8_t value) {
     // Address and data go in together, so the timer handler cannot cut in.
@@ -106,7 +108,9 @@ void resetChip(Tracker& t) {
     writeRegister(t, 0x01, 0x20);  // waveform selection on
 }
 
-void writeDepth(Tracker& t) { writeRegister(t, 0xBD, t.play.depthRegister); }
+void writeDepth(Tracker& t) {
+    writeRegister(t, 0xBD, t.play.depthRegister);
+}
 
 void setPlaybackDefaults(Tracker& t) {
     {
@@ -153,13 +157,13 @@ void updateLevels(Tracker& t, int channel) {
     const int attenuation = kMaxLevel - kVolumeCurve[std::min<int>(ch.volume, kMaxLevel)];
     const int carrierLevel = t.play.carrierLevel[channel] & kLevelBits;
     const int modulatorLevel = t.play.modulatorLevel[channel] & kLevelBits;
-    writeRegister(t, carrierRegister,
-                  static_cast<uint8_t>((bytes[kCar40] & kKeyScaleBits) |
-                                       std::min(kMaxLevel, attenuation + carrierLevel)));
+    writeRegister(
+        t, carrierRegister,
+        static_cast<uint8_t>((bytes[kCar40] & kKeyScaleBits) | std::min(kMaxLevel, attenuation + carrierLevel)));
     // A modulator that only modulates keeps its level: scaling it would
     // change the timbre, not the loudness.
-    const int modulator = (bytes[kC0] & kBothCellsSound) ? std::min(kMaxLevel, attenuation + modulatorLevel)
-                                                         : modulatorLevel;
+    const int modulator =
+        (bytes[kC0] & kBothCellsSound) ? std::min(kMaxLevel, attenuation + modulatorLevel) : modulatorLevel;
     writeRegister(t, modulatorRegister, static_cast<uint8_t>((bytes[kMod40] & kKeyScaleBits) | modulator));
 }
 

@@ -21,20 +21,32 @@ constexpr uint8_t kLastSpeed = 31;
 constexpr uint8_t kTremoloDepth = 0x80;
 constexpr uint8_t kVibratoDepth = 0x40;
 
-int tens(uint8_t parameter) { return parameter / 10; }
-int units(uint8_t parameter) { return parameter % 10; }
+int tens(uint8_t parameter) {
+    return parameter / 10;
+}
+int units(uint8_t parameter) {
+    return parameter % 10;
+}
 
-int basePitch(const ChannelState& ch) { return linearPitch(ch.note, ch.octave); }
+int basePitch(const ChannelState& ch) {
+    return linearPitch(ch.note, ch.octave);
+}
 
 // Pitch effects need a note to move: a channel that has played none since
 // play started has no pitch, and they leave it alone.
-bool hasNote(const ChannelState& ch) { return isNote(ch.note); }
+bool hasNote(const ChannelState& ch) {
+    return isNote(ch.note);
+}
 
-void writeChannelPitch(Tracker& t, int channel) { writePitch(t, channel, channelPitch(t.channels[channel])); }
+void writeChannelPitch(Tracker& t, int channel) {
+    writePitch(t, channel, channelPitch(t.channels[channel]));
+}
 
 // A level digit: 9 is loudest (0), 1 softest (56). Digits past 9 come only
 // from damaged files and stay at the loudest level instead of wrapping.
-uint8_t levelOfDigit(int digit) { return static_cast<uint8_t>(std::max(0, kMaxLevel - kLevelPerDigit * digit)); }
+uint8_t levelOfDigit(int digit) {
+    return static_cast<uint8_t>(std::max(0, kMaxLevel - kLevelPerDigit * digit));
+}
 
 void setDepthBit(Tracker& t, int channel, uint8_t bit) {
     if (units(t.channels[channel].parameter) != 0)
@@ -44,8 +56,12 @@ void setDepthBit(Tracker& t, int channel, uint8_t bit) {
     writeDepth(t);
 }
 
-void tremoloDepth(Tracker& t, int channel) { setDepthBit(t, channel, kTremoloDepth); }
-void vibratoDepth(Tracker& t, int channel) { setDepthBit(t, channel, kVibratoDepth); }
+void tremoloDepth(Tracker& t, int channel) {
+    setDepthBit(t, channel, kTremoloDepth);
+}
+void vibratoDepth(Tracker& t, int channel) {
+    setDepthBit(t, channel, kVibratoDepth);
+}
 
 void volumeUp(Tracker& t, int channel) {
     ChannelState& ch = t.channels[channel];
@@ -62,10 +78,10 @@ void volumeDown(Tracker& t, int channel) {
 // The extended sub-commands by x. 2 and 3 go on over the ticks, 4 and 5 are
 // their once-per-row forms; 6 to 9 are free.
 constexpr int kExtendedCount = 10;
-constexpr EffectHandler kExtendedRow[kExtendedCount] = {
-    tremoloDepth, vibratoDepth, volumeUp, volumeDown, volumeUp, volumeDown, nullptr, nullptr, nullptr, nullptr};
-constexpr EffectHandler kExtendedTick[kExtendedCount] = {
-    nullptr, nullptr, volumeUp, volumeDown, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+constexpr EffectHandler kExtendedRow[kExtendedCount] = {tremoloDepth, vibratoDepth, volumeUp, volumeDown, volumeUp,
+                                                        volumeDown,   nullptr,      nullptr,  nullptr,    nullptr};
+constexpr EffectHandler kExtendedTick[kExtendedCount] = {nullptr, nullptr, volumeUp, volumeDown, nullptr,
+                                                         nullptr, nullptr, nullptr,  nullptr,    nullptr};
 
 // x of 10 or more (a parameter of 100 and up, only from a damaged file) names
 // no sub-command and does nothing.
@@ -77,9 +93,13 @@ void runExtended(const EffectHandler (&table)[kExtendedCount], Tracker& t, int c
 
 }  // namespace
 
-int channelPitch(const ChannelState& ch) { return basePitch(ch) + ch.pitchOffset; }
+int channelPitch(const ChannelState& ch) {
+    return basePitch(ch) + ch.pitchOffset;
+}
 
-void arpeggioRow(Tracker& t, int channel) { t.channels[channel].arpeggioStep = 0; }
+void arpeggioRow(Tracker& t, int channel) {
+    t.channels[channel].arpeggioStep = 0;
+}
 
 void arpeggioTick(Tracker& t, int channel) {
     ChannelState& ch = t.channels[channel];
@@ -189,7 +209,11 @@ void tonePortamentoStep(Tracker& t, int channel) {
     writeChannelPitch(t, channel);
 }
 
-void extendedRow(Tracker& t, int channel) { runExtended(kExtendedRow, t, channel); }
-void extendedTick(Tracker& t, int channel) { runExtended(kExtendedTick, t, channel); }
+void extendedRow(Tracker& t, int channel) {
+    runExtended(kExtendedRow, t, channel);
+}
+void extendedTick(Tracker& t, int channel) {
+    runExtended(kExtendedTick, t, channel);
+}
 
 }  // namespace vx

@@ -3,10 +3,11 @@
 namespace vx {
 
 // Entry 0 stands for "no note" and is never played.
-const uint16_t kNoteFNumber[kNotesPerOctave + 1] = {0,   343, 363, 385, 408, 432, 458,
-                                                    485, 514, 544, 577, 611, 647};
+const uint16_t kNoteFNumber[kNotesPerOctave + 1] = {0, 343, 363, 385, 408, 432, 458, 485, 514, 544, 577, 611, 647};
 
-bool isNote(int note) { return note >= 1 && note <= kNotesPerOctave; }
+bool isNote(int note) {
+    return note >= 1 && note <= kNotesPerOctave;
+}
 
 int linearPitch(uint8_t note, uint8_t octave) {
     return kNoteFNumber[note] - kLowestFNumber + kPitchUnitsPerOctave * (octave & 7);

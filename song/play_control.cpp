@@ -32,7 +32,9 @@ constexpr int kMinutesColumn = 27;
 constexpr int kSecondsColumn = 30;
 constexpr int kMaxTenthsOfPercent = 999;
 
-int fromBcd(uint8_t value) { return (value >> 4) * 10 + (value & 15); }
+int fromBcd(uint8_t value) {
+    return (value >> 4) * 10 + (value & 15);
+}
 
 uint32_t secondsSinceMidnight(Tracker& t) {
     const RtcTime now = t.pc.dos.readClock();
@@ -152,8 +154,7 @@ std::string playStatusText(Tracker& t) {
         // moved past the end by the editor shows the largest value.
         const uint32_t played = play.orderPosition * kRowsPerPattern + play.row;
         const uint32_t total = play.endPosition * kRowsPerPattern;
-        const uint32_t tenths =
-            total == 0 ? 0 : std::min<uint32_t>(kMaxTenthsOfPercent, played * 1000 / total);
+        const uint32_t tenths = total == 0 ? 0 : std::min<uint32_t>(kMaxTenthsOfPercent, played * 1000 / total);
         const std::string percent = std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + "%";
         text.replace(kPercentColumn, percent.size(), percent);
     }

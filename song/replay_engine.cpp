@@ -21,12 +21,11 @@ constexpr uint8_t kRowMask = 63;
 // Handlers by command number: on the row that carries the command, and on
 // the ticks until the next row. Commands 10 to 15 do nothing.
 constexpr EffectHandler kRowEffects[kCommandCount] = {
-    arpeggioRow,  slideUp,        slideDown,      setCellLevels,     setVolume, jumpToPosition, patternBreak,
-    setSpeedOrRate, tonePortamentoRow, extendedRow, nullptr, nullptr, nullptr,   nullptr,        nullptr,
-    nullptr};
+    arpeggioRow,       slideUp,     slideDown, setCellLevels, setVolume, jumpToPosition, patternBreak, setSpeedOrRate,
+    tonePortamentoRow, extendedRow, nullptr,   nullptr,       nullptr,   nullptr,        nullptr,      nullptr};
 constexpr EffectHandler kTickEffects[kCommandCount] = {
-    arpeggioTick, slideUp, slideDown, nullptr, nullptr, nullptr, nullptr, nullptr,
-    tonePortamentoStep, extendedTick, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    arpeggioTick,       slideUp,      slideDown, nullptr, nullptr, nullptr, nullptr, nullptr,
+    tonePortamentoStep, extendedTick, nullptr,   nullptr, nullptr, nullptr, nullptr, nullptr};
 
 // An event as the replay takes it. Notes 13 to 15 and instruments 27 to 31
 // fit the bit fields but name nothing; only a damaged file holds them, and

@@ -20,8 +20,16 @@ constexpr uint8_t kNameBlank = 0xFF;  // the blank of instrument names
 // The eleven register bytes of an instrument, in stored order: the five cell
 // registers of the modulator, the same five of the carrier, then C0h.
 enum InstrumentByte : uint8_t {
-    kMod20, kMod40, kMod60, kMod80, kModE0,
-    kCar20, kCar40, kCar60, kCar80, kCarE0,
+    kMod20,
+    kMod40,
+    kMod60,
+    kMod80,
+    kModE0,
+    kCar20,
+    kCar40,
+    kCar60,
+    kCar80,
+    kCarE0,
     kC0,
     kInstrumentRegisterCount
 };
@@ -81,11 +89,11 @@ void resetInstruments(Song& song);
 // Pattern memory owned by its holder, for code that has no DOS to ask for
 // blocks (tools, tests).
 class PatternMemory {
-public:
+  public:
     PatternMemory() : bytes_(kPatternCount * kPatternBytes, 0) {}
     void attachTo(Song& song);
 
-private:
+  private:
     std::vector<uint8_t> bytes_;
 };
 

@@ -16,24 +16,29 @@ AudioFileWriter::AudioFileWriter(const std::string& path, AudioFormat format, ui
     info.channels = 1;
     info.format = (format == AudioFormat::Wav ? SF_FORMAT_WAV : SF_FORMAT_FLAC) | SF_FORMAT_PCM_16;
     handle_->file = sf_open(path.c_str(), SFM_WRITE, &info);
-    if (!handle_->file) throw AudioOutputError("cannot write " + path + ": " + sf_strerror(nullptr));
+    if (!handle_->file)
+        throw AudioOutputError("cannot write " + path + ": " + sf_strerror(nullptr));
 }
 
 AudioFileWriter::~AudioFileWriter() {
-    if (handle_->file) sf_close(handle_->file);
+    if (handle_->file)
+        sf_close(handle_->file);
 }
 
 void AudioFileWriter::write(const int16_t* samples, size_t count) {
-    if (count == 0) return;
+    if (count == 0)
+        return;
     if (sf_write_short(handle_->file, samples, sf_count_t(count)) != sf_count_t(count))
         throw AudioOutputError("write error on " + path_ + ": " + sf_strerror(handle_->file));
 }
 
 void AudioFileWriter::close() {
-    if (!handle_->file) return;
+    if (!handle_->file)
+        return;
     const int rc = sf_close(handle_->file);
     handle_->file = nullptr;
-    if (rc != 0) throw AudioOutputError("cannot finish " + path_ + ": " + sf_error_number(rc));
+    if (rc != 0)
+        throw AudioOutputError("cannot finish " + path_ + ": " + sf_error_number(rc));
 }
 
 struct Resampler::State {
@@ -47,18 +52,21 @@ struct Resampler::State {
 Resampler::Resampler(uint32_t fromRate, uint32_t toRate) : state_(std::make_unique<State>()) {
     int error = 0;
     state_->src = src_new(SRC_SINC_BEST_QUALITY, 1, &error);
-    if (!state_->src) throw AudioOutputError(std::string("resampler: ") + src_strerror(error));
+    if (!state_->src)
+        throw AudioOutputError(std::string("resampler: ") + src_strerror(error));
     state_->ratio = double(toRate) / double(fromRate);
 }
 
 Resampler::~Resampler() {
-    if (state_->src) src_delete(state_->src);
+    if (state_->src)
+        src_delete(state_->src);
 }
 
 const std::vector<int16_t>& Resampler::process(const int16_t* samples, size_t count, bool last) {
     State& s = *state_;
     s.in.resize(count);
-    if (count) src_short_to_float_array(samples, s.in.data(), int(count));
+    if (count)
+        src_short_to_float_array(samples, s.in.data(), int(count));
     s.result.clear();
     size_t consumed = 0;
     // Loop until the input is used up (and, for the last chunk, the filter is drained).
@@ -72,13 +80,15 @@ const std::vector<int16_t>& Resampler::process(const int16_t* samples, size_t co
         data.src_ratio = s.ratio;
         data.end_of_input = last ? 1 : 0;
         const int error = src_process(s.src, &data);
-        if (error) throw AudioOutputError(std::string("resampler: ") + src_strerror(error));
+        if (error)
+            throw AudioOutputError(std::string("resampler: ") + src_strerror(error));
         consumed += size_t(data.input_frames_used);
         const size_t before = s.result.size();
         s.result.resize(before + size_t(data.output_frames_gen));
         if (data.output_frames_gen)
             src_float_to_short_array(s.out.data(), s.result.data() + before, int(data.output_frames_gen));
-        if (consumed >= count && (!last || data.output_frames_gen == 0)) break;
+        if (consumed >= count && (!last || data.output_frames_gen == 0))
+            break;
     }
     return s.result;
 }

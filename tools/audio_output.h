@@ -9,7 +9,7 @@
 namespace vx::tools {
 
 class AudioOutputError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -17,7 +17,7 @@ enum class AudioFormat { Wav, Flac };
 
 // A mono 16-bit WAV or FLAC file written in pieces through libsndfile.
 class AudioFileWriter {
-public:
+  public:
     AudioFileWriter(const std::string& path, AudioFormat format, uint32_t sampleRate);
     ~AudioFileWriter();
     AudioFileWriter(const AudioFileWriter&) = delete;
@@ -26,7 +26,7 @@ public:
     void write(const int16_t* samples, size_t count);
     void close();  // flushes; throws on error
 
-private:
+  private:
     struct Handle;
     std::unique_ptr<Handle> handle_;
     std::string path_;
@@ -34,7 +34,7 @@ private:
 
 // Streaming sample-rate conversion with libsamplerate's best sinc converter.
 class Resampler {
-public:
+  public:
     Resampler(uint32_t fromRate, uint32_t toRate);
     ~Resampler();
     Resampler(const Resampler&) = delete;
@@ -44,7 +44,7 @@ public:
     // Returns the converted samples, which stay valid until the next call.
     const std::vector<int16_t>& process(const int16_t* samples, size_t count, bool last);
 
-private:
+  private:
     struct State;
     std::unique_ptr<State> state_;
 };

@@ -21,7 +21,9 @@ constexpr const char* kUsage =
     "plays, the instruments those patterns use, and how long one pass through the\n"
     "song lasts (see 'vxm render --help' for what a pass is).\n";
 
-std::string text(const std::string& cp437) { return cp437ToUtf8(cp437); }
+std::string text(const std::string& cp437) {
+    return cp437ToUtf8(cp437);
+}
 
 }  // namespace
 

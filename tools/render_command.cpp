@@ -1,8 +1,8 @@
 // vxm render INPUT OUTPUT [options]: plays a Vorbix module, a register log or a VGM
 // through the emulated YM3812 and writes audio, a register log or a VGM.
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <vector>
@@ -42,7 +42,8 @@ constexpr const char* kUsage =
 std::string extensionOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     const size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return "";
     std::string ext = path.substr(dot + 1);
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return ext;
@@ -57,7 +58,7 @@ struct Options {
 };
 
 class UsageError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -66,14 +67,20 @@ Options parseOptions(const std::vector<std::string>& args) {
     std::vector<std::string> positional;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--rate") {
-            if (i + 1 == args.size()) throw UsageError("--rate needs a value");
+            if (i + 1 == args.size())
+                throw UsageError("--rate needs a value");
             const std::string& value = args[++i];
-            if (value == "44100") options.rate = 44100;
-            else if (value == "48000") options.rate = 48000;
-            else if (value == "49716") options.rate = kOplSampleRate;
-            else throw UsageError("--rate must be 44100 or 48000, not '" + value + "'");
+            if (value == "44100")
+                options.rate = 44100;
+            else if (value == "48000")
+                options.rate = 48000;
+            else if (value == "49716")
+                options.rate = kOplSampleRate;
+            else
+                throw UsageError("--rate must be 44100 or 48000, not '" + value + "'");
         } else if (args[i] == "--seconds" || args[i] == "--loops" || args[i] == "--fade") {
-            if (i + 1 == args.size()) throw UsageError(args[i] + " needs a value");
+            if (i + 1 == args.size())
+                throw UsageError(args[i] + " needs a value");
             const std::string& option = args[i];
             const std::string& value = args[++i];
             char* end = nullptr;
@@ -81,7 +88,8 @@ Options parseOptions(const std::vector<std::string>& args) {
             if (end == value.c_str() || *end != '\0' || !(number >= 0))
                 throw UsageError(option + " takes a number, not '" + value + "'");
             if (option == "--seconds") {
-                if (number <= 0 || number > 24 * 3600) throw UsageError("--seconds must be above 0 and at most a day");
+                if (number <= 0 || number > 24 * 3600)
+                    throw UsageError("--seconds must be above 0 and at most a day");
                 options.length.seconds = number;
             } else if (option == "--loops") {
                 if (number < 1 || number > 100 || number != int(number))
@@ -96,7 +104,8 @@ Options parseOptions(const std::vector<std::string>& args) {
             positional.push_back(args[i]);
         }
     }
-    if (positional.size() != 2) throw UsageError("expected INPUT and OUTPUT");
+    if (positional.size() != 2)
+        throw UsageError("expected INPUT and OUTPUT");
     options.input = positional[0];
     options.output = positional[1];
     return options;
@@ -104,9 +113,12 @@ Options parseOptions(const std::vector<std::string>& args) {
 
 RegisterLog loadInput(const std::string& path) {
     const std::string ext = extensionOf(path);
-    if (ext == "log") return readRegisterLog(path);
-    if (ext == "vgm") return readVgm(path);
-    if (ext == "vgz") throw UsageError("compressed VGM (.vgz) is not supported: gunzip it to .vgm first");
+    if (ext == "log")
+        return readRegisterLog(path);
+    if (ext == "vgm")
+        return readVgm(path);
+    if (ext == "vgz")
+        throw UsageError("compressed VGM (.vgz) is not supported: gunzip it to .vgm first");
     throw UsageError("cannot tell the input's type from '" + path + "' (want .log or .vgm)");
 }
 
@@ -116,7 +128,8 @@ template <typename Source>
 void writeAudio(Source&& source, uint64_t totalSamples, const Options& options, AudioFormat format) {
     AudioFileWriter writer(options.output, format, options.rate);
     std::unique_ptr<Resampler> resampler;
-    if (options.rate != kOplSampleRate) resampler = std::make_unique<Resampler>(kOplSampleRate, options.rate);
+    if (options.rate != kOplSampleRate)
+        resampler = std::make_unique<Resampler>(kOplSampleRate, options.rate);
     RenderProgress progress(totalSamples);
     const uint64_t fadeSamples =
         std::min<uint64_t>(totalSamples, static_cast<uint64_t>(options.fadeSeconds * kOplSampleRate));
@@ -142,7 +155,8 @@ void writeAudio(Source&& source, uint64_t totalSamples, const Options& options, 
             writer.write(chunk.data(), n);
         }
         progress.update(position);
-        if (last) break;
+        if (last)
+            break;
     }
     writer.close();
     progress.finish();
@@ -171,8 +185,10 @@ void renderSong(const Options& options, const std::string& outExt) {
     std::vector<int16_t> scratch(1 << 14);
     while (renderer.render(scratch.data(), scratch.size()) > 0) {
     }
-    if (outExt == "log") writeRegisterLog(options.output, renderer.registerLog());
-    else writeVgm(options.output, renderer.registerLog());
+    if (outExt == "log")
+        writeRegisterLog(options.output, renderer.registerLog());
+    else
+        writeVgm(options.output, renderer.registerLog());
 }
 
 }  // namespace
@@ -200,9 +216,12 @@ int runRender(const std::vector<std::string>& args) {
         if (options.length.seconds > 0 || options.length.passes != 1 || options.fadeSeconds > 0)
             throw UsageError("--seconds, --loops and --fade apply to modules (.vxm)");
         const RegisterLog log = loadInput(options.input);
-        if (outExt == "log") writeRegisterLog(options.output, log);
-        else if (outExt == "vgm") writeVgm(options.output, log);
-        else renderAudio(log, options, outExt == "wav" ? AudioFormat::Wav : AudioFormat::Flac);
+        if (outExt == "log")
+            writeRegisterLog(options.output, log);
+        else if (outExt == "vgm")
+            writeVgm(options.output, log);
+        else
+            renderAudio(log, options, outExt == "wav" ? AudioFormat::Wav : AudioFormat::Flac);
         return 0;
     } catch (const UsageError& e) {
         std::fprintf(stderr, "vxm render: %s\n\n%s", e.what(), kUsage);

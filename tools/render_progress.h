@@ -7,12 +7,12 @@ namespace vx::tools {
 // A percentage on stderr, shown only when stderr is a terminal and the render has run
 // for more than half a second; redrawn at most a few times a second.
 class RenderProgress {
-public:
+  public:
     explicit RenderProgress(uint64_t totalSamples);
     void update(uint64_t doneSamples);
     void finish();
 
-private:
+  private:
     using Clock = std::chrono::steady_clock;
     uint64_t total_;
     bool terminal_;

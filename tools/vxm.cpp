@@ -10,14 +10,14 @@ namespace {
 
 // To add a verb: write tools/NAME_command.cpp, declare it in vxm_verbs.h, list it here.
 constexpr vx::tools::Verb kVerbs[] = {
-    {"render", "render a module, register log or VGM file to WAV, FLAC, a register log or VGM",
-     vx::tools::runRender},
+    {"render", "render a module, register log or VGM file to WAV, FLAC, a register log or VGM", vx::tools::runRender},
     {"info", "describe a module: name, author, length, patterns, instruments, duration", vx::tools::runInfo},
 };
 
 void printUsage(std::FILE* to) {
     std::fprintf(to, "usage: vxm VERB [ARGS...]\n\nverbs:\n");
-    for (const auto& verb : kVerbs) std::fprintf(to, "  %-10s %s\n", verb.name, verb.summary);
+    for (const auto& verb : kVerbs)
+        std::fprintf(to, "  %-10s %s\n", verb.name, verb.summary);
     std::fprintf(to, "\n'vxm VERB --help' describes a verb.\n");
 }
 
@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
     }
     const std::vector<std::string> args(argv + 2, argv + argc);
     for (const auto& verb : kVerbs)
-        if (!std::strcmp(verb.name, name)) return verb.run(args);
+        if (!std::strcmp(verb.name, name))
+            return verb.run(args);
     std::fprintf(stderr, "vxm: unknown verb '%s'\n\n", name);
     printUsage(stderr);
     return 2;

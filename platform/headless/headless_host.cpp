@@ -15,8 +15,12 @@ constexpr uint64_t kPollCostNs = 10'000;
 // While the retrace bit is set, time moves in small steps until it clears.
 constexpr uint64_t kRetraceStepNs = 16'000;
 
-uint64_t sampleAt(uint64_t ns) { return ns * kOplSampleRate / kNsPerSecond; }
-uint64_t nsAtSample(uint64_t sample) { return (sample * kNsPerSecond + kOplSampleRate - 1) / kOplSampleRate; }
+uint64_t sampleAt(uint64_t ns) {
+    return ns * kOplSampleRate / kNsPerSecond;
+}
+uint64_t nsAtSample(uint64_t sample) {
+    return (sample * kNsPerSecond + kOplSampleRate - 1) / kOplSampleRate;
+}
 
 }  // namespace
 
@@ -114,7 +118,8 @@ void HeadlessHost::advanceTo(uint64_t ns) {
 void HeadlessHost::idle() {
     // Sleep until the next timer tick (so the program sees every tick) or
     // the deadline, whichever comes first.
-    const uint64_t tickSample = machine_->audio.position() + std::max<uint64_t>(machine_->audio.samplesUntilNextTick(), 1);
+    const uint64_t tickSample =
+        machine_->audio.position() + std::max<uint64_t>(machine_->audio.samplesUntilNextTick(), 1);
     advanceTo(std::max(nsAtSample(tickSample), clock_.nowNs() + 1));
 }
 
@@ -140,10 +145,18 @@ void HeadlessHost::onPoll(PollKind kind) {
     }
 }
 
-void HeadlessHost::pressKey(uint8_t scan, uint8_t character) { machine_->keyboard.pushKey({scan, character}); }
-void HeadlessHost::setShiftFlags(uint16_t flags) { machine_->keyboard.setShiftFlags(flags); }
-void HeadlessHost::moveMouse(int dx, int dy) { machine_->mouse.move(dx, dy); }
-void HeadlessHost::setMouseButtons(uint16_t buttons) { machine_->mouse.setButtons(buttons); }
+void HeadlessHost::pressKey(uint8_t scan, uint8_t character) {
+    machine_->keyboard.pushKey({scan, character});
+}
+void HeadlessHost::setShiftFlags(uint16_t flags) {
+    machine_->keyboard.setShiftFlags(flags);
+}
+void HeadlessHost::moveMouse(int dx, int dy) {
+    machine_->mouse.move(dx, dy);
+}
+void HeadlessHost::setMouseButtons(uint16_t buttons) {
+    machine_->mouse.setButtons(buttons);
+}
 
 Frame HeadlessHost::frame() const {
     Frame frame;

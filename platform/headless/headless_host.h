@@ -20,9 +20,9 @@ namespace vx {
 struct HeadlessConfig {
     bool mouseInstalled = true;
     ChipKind chip = ChipKind::Silent;
-    DosConfig dos;            // drive map, memory limit; the console is captured
+    DosConfig dos;  // drive map, memory limit; the console is captured
     bool captureAudio = false;
-    bool logOpl2 = true;      // keep every chip write for inspection
+    bool logOpl2 = true;  // keep every chip write for inspection
 };
 
 // A PC without a window: virtual time that moves only while the program waits
@@ -33,7 +33,7 @@ struct HeadlessConfig {
 // test: runFor() hands it the turn and takes it back when the program's
 // virtual time reaches the deadline, so every run is deterministic.
 class HeadlessHost final : public PollHook {
-public:
+  public:
     explicit HeadlessHost(HeadlessConfig config = {});
     ~HeadlessHost() override;
 
@@ -64,7 +64,7 @@ public:
 
     void onPoll(PollKind kind) override;
 
-private:
+  private:
     enum class Turn { Test, Program };
     struct Abort {};
 

@@ -12,7 +12,7 @@ namespace vx {
 // The YM3812 at its native rate: one output sample per 72 master clocks (49 716 Hz),
 // each sample passed through the float DAC. Time moves only through generate().
 class Opl2 final : public Opl2Device {
-public:
+  public:
     Opl2();
 
     void reset();
@@ -27,7 +27,7 @@ public:
         writeData(value);
     }
 
-private:
+  private:
     // The register a written address lands in, or -1 for addresses the chip ignores.
     static int decodeAddress(uint8_t address);
 

@@ -6,9 +6,11 @@ namespace {
 
 // Key scale level attenuation in 0.1875 dB steps; KSL 1 is 3 dB/oct, 2 is 1.5, 3 is 6.
 uint16_t keyScaleLevel(uint16_t fnumber, uint8_t block, uint8_t ksl) {
-    if (ksl == 0) return 0;
+    if (ksl == 0)
+        return 0;
     const int base = kKeyScaleLevelBase[fnumber >> 6] * 4 - (7 - block) * 32;
-    if (base <= 0) return 0;
+    if (base <= 0)
+        return 0;
     static constexpr uint8_t kShift[4] = {0, 1, 2, 0};
     return uint16_t(base >> kShift[ksl]);
 }
@@ -17,12 +19,19 @@ uint16_t keyScaleLevel(uint16_t fnumber, uint8_t block, uint8_t ksl) {
 // HH the modulator of channel 7, SD its carrier, TOM the modulator of 8, TC its carrier.
 uint8_t rhythmKeyMask(int slot) {
     switch (slot) {
-        case 12: case 15: return 0x10;
-        case 13: return 0x01;
-        case 16: return 0x08;
-        case 14: return 0x04;
-        case 17: return 0x02;
-        default: return 0;
+        case 12:
+        case 15:
+            return 0x10;
+        case 13:
+            return 0x01;
+        case 16:
+            return 0x08;
+        case 14:
+            return 0x04;
+        case 17:
+            return 0x02;
+        default:
+            return 0;
     }
 }
 
@@ -37,27 +46,32 @@ constexpr uint32_t kEnvelopeCounterAtReset = 9;
 Engine::Engine(const Registers& registers) : registers_(registers), tables_(tables()) {}
 
 void Engine::reset() {
-    for (auto& op : operators_) op.reset();
+    for (auto& op : operators_)
+        op.reset();
     channels_ = {};
     multipleTimes2_ = {};
     lfo_.reset();
     noise_.reset();
     envelopeCounter_ = kEnvelopeCounterAtReset;
     csmPulse_ = false;
-    for (int ch = 0; ch < kChannels; ++ch) decodeChannel(ch);
+    for (int ch = 0; ch < kChannels; ++ch)
+        decodeChannel(ch);
 }
 
 void Engine::registerWritten(uint8_t address) {
     if (address == 0x08) {
-        for (int slot = 0; slot < kOperators; ++slot) decodeOperator(slot);
+        for (int slot = 0; slot < kOperators; ++slot)
+            decodeOperator(slot);
     } else if (address == 0xBD) {
         refreshKeys();
     } else if (address >= 0xA0 && address <= 0xC8 && (address & 0x0F) < kChannels) {
         decodeChannel(address & 0x0F);
-        if ((address & 0xF0) == 0xB0) refreshKeys();
+        if ((address & 0xF0) == 0xB0)
+            refreshKeys();
     } else if (address >= 0x20) {
         const int slot = slotOfOffset(address & 0x1F);
-        if (slot >= 0) decodeOperator(slot);
+        if (slot >= 0)
+            decodeOperator(slot);
     }
 }
 
@@ -82,8 +96,7 @@ void Engine::decodeOperator(int slot) {
     const Channel& c = channels_[channelOfSlot(slot)];
     Operator& op = operators_[slot];
 
-    const uint8_t keyScale =
-        uint8_t(c.block * 2 + ((r.noteSelect() ? c.fnumber >> 8 : c.fnumber >> 9) & 1));
+    const uint8_t keyScale = uint8_t(c.block * 2 + ((r.noteSelect() ? c.fnumber >> 8 : c.fnumber >> 9) & 1));
     const uint8_t rateOffset = r.keyScaleRate(slot) ? keyScale : keyScale >> 2;
     op.attackRate = effectiveRate(r.attackRate(slot), rateOffset);
     op.decayRate = effectiveRate(r.decayRate(slot), rateOffset);
@@ -93,21 +106,23 @@ void Engine::decodeOperator(int slot) {
     op.sustaining = r.sustaining(slot);
     op.tremolo = r.tremolo(slot);
     op.vibrato = r.vibrato(slot);
-    op.levelBase = uint16_t(r.totalLevel(slot) * 4 +
-                            keyScaleLevel(c.fnumber, c.block, r.keyScaleLevel(slot)));
+    op.levelBase = uint16_t(r.totalLevel(slot) * 4 + keyScaleLevel(c.fnumber, c.block, r.keyScaleLevel(slot)));
     op.waveform = r.waveform(slot);
     multipleTimes2_[slot] = kMultipleTimes2[r.multiple(slot)];
     op.phaseStep = phaseStep(slot, c.fnumber, c.block);
 }
 
 bool Engine::keyRequested(int slot) const {
-    if (csmPulse_) return true;
-    if (registers_.keyOn(channelOfSlot(slot))) return true;
+    if (csmPulse_)
+        return true;
+    if (registers_.keyOn(channelOfSlot(slot)))
+        return true;
     return registers_.rhythmMode() && (registers_.rhythmKeys() & rhythmKeyMask(slot));
 }
 
 void Engine::refreshKeys() {
-    for (int slot = 0; slot < kOperators; ++slot) operators_[slot].setKey(keyRequested(slot));
+    for (int slot = 0; slot < kOperators; ++slot)
+        operators_[slot].setKey(keyRequested(slot));
 }
 
 uint32_t Engine::phaseStep(int slot, uint16_t fnumber, uint8_t block) const {
@@ -119,15 +134,15 @@ int32_t Engine::melodicChannel(int ch, uint32_t tremolo) {
     Operator& mod = operators_[modulatorSlot(ch)];
     Operator& car = operators_[carrierSlot(ch)];
 
-    const int32_t feedback =
-        c.feedbackShift ? (int32_t(mod.output) + mod.previousOutput) >> c.feedbackShift : 0;
+    const int32_t feedback = c.feedbackShift ? (int32_t(mod.output) + mod.previousOutput) >> c.feedbackShift : 0;
     const int16_t modOut = mod.compute(tables_, (mod.wavePhase() + feedback) & kPhaseMask, tremolo);
     // Channels 0-2 see their modulator one sample late: the die computes their carriers
     // before their modulators within a sample.
     const int32_t modSeen = ch < 3 ? mod.output : modOut;
     mod.remember(modOut);
 
-    if (c.additive) return car.compute(tables_, car.wavePhase(), tremolo) + modSeen;
+    if (c.additive)
+        return car.compute(tables_, car.wavePhase(), tremolo) + modSeen;
     return car.compute(tables_, (car.wavePhase() + modSeen) & kPhaseMask, tremolo);
 }
 
@@ -136,9 +151,8 @@ int32_t Engine::rhythmChannels(uint32_t tremolo) {
     const Channel& bdChannel = channels_[6];
     Operator& bdMod = operators_[12];
     Operator& bdCar = operators_[15];
-    const int32_t feedback = bdChannel.feedbackShift
-                                 ? (int32_t(bdMod.output) + bdMod.previousOutput) >> bdChannel.feedbackShift
-                                 : 0;
+    const int32_t feedback =
+        bdChannel.feedbackShift ? (int32_t(bdMod.output) + bdMod.previousOutput) >> bdChannel.feedbackShift : 0;
     const int16_t modOut = bdMod.compute(tables_, (bdMod.wavePhase() + feedback) & kPhaseMask, tremolo);
     bdMod.remember(modOut);
     const uint32_t bdPhase = bdChannel.additive ? bdCar.wavePhase() : bdCar.wavePhase() + modOut;
@@ -154,8 +168,7 @@ int32_t Engine::rhythmChannels(uint32_t tremolo) {
     const uint32_t hh = hiHat.wavePhase();
     const uint32_t tc = cymbal.wavePhase();
     const uint32_t noise = noise_.bit();
-    const uint32_t ring =
-        (((hh >> 2) ^ (hh >> 7)) | ((hh >> 3) ^ (tc >> 5)) | ((tc >> 3) ^ (tc >> 5))) & 1;
+    const uint32_t ring = (((hh >> 2) ^ (hh >> 7)) | ((hh >> 3) ^ (tc >> 5)) | ((tc >> 3) ^ (tc >> 5))) & 1;
     const uint32_t hhPhase = (ring << 9) | ((ring ^ noise) ? 0xD0 : 0x34);
     const uint32_t hhBit8 = (hh >> 8) & 1;
     // The die steps the noise register between the hi-hat's slot and the snare's: the
@@ -188,11 +201,13 @@ void Engine::advanceOperators() {
 int32_t Engine::nextSample() {
     const uint32_t tremolo = lfo_.tremoloAttenuation(registers_.deepTremolo());
     int32_t mix = 0;
-    for (int ch = 0; ch < 6; ++ch) mix += melodicChannel(ch, tremolo);
+    for (int ch = 0; ch < 6; ++ch)
+        mix += melodicChannel(ch, tremolo);
     if (registers_.rhythmMode()) {
         mix += rhythmChannels(tremolo);
     } else {
-        for (int ch = 6; ch < kChannels; ++ch) mix += melodicChannel(ch, tremolo);
+        for (int ch = 6; ch < kChannels; ++ch)
+            mix += melodicChannel(ch, tremolo);
     }
 
     advanceOperators();
@@ -204,8 +219,10 @@ int32_t Engine::nextSample() {
         refreshKeys();
     }
 
-    if (mix > 32767) return 32767;
-    if (mix < -32768) return -32768;
+    if (mix > 32767)
+        return 32767;
+    if (mix < -32768)
+        return -32768;
     return mix;
 }
 

@@ -13,7 +13,7 @@ namespace vx::opl2 {
 // the LFOs, the envelope clock and the mixer. It reads its settings from the register
 // file whenever the facade tells it that a register changed.
 class Engine {
-public:
+  public:
     explicit Engine(const Registers& registers);
 
     void reset();
@@ -27,7 +27,7 @@ public:
     // Computes the next sample: the nine channels mixed and clamped, before the DAC.
     int32_t nextSample();
 
-private:
+  private:
     struct Channel {
         uint16_t fnumber = 0;
         uint8_t block = 0;

@@ -5,7 +5,7 @@ namespace vx::opl2 {
 
 // Tremolo and vibrato: both run off the chip's sample counter, whatever the registers say.
 class Lfo {
-public:
+  public:
     void reset() {
         counter_ = kCounterAtReset;
         tremoloStep_ = 0;
@@ -24,18 +24,22 @@ public:
     int32_t vibratoOffset(uint32_t fnumber, bool deep) const {
         const uint32_t step = (counter_ >> 10) & 7;
         int32_t range = int32_t(fnumber >> 7);
-        if (!deep) range >>= 1;
-        if ((step & 3) == 0) return 0;
-        if (step & 1) range >>= 1;
+        if (!deep)
+            range >>= 1;
+        if ((step & 3) == 0)
+            return 0;
+        if (step & 1)
+            range >>= 1;
         return (step & 4) ? -range : range;
     }
 
     void advance() {
         ++counter_;
-        if ((counter_ & 63) == kTremoloTick && ++tremoloStep_ == 210) tremoloStep_ = 0;
+        if ((counter_ & 63) == kTremoloTick && ++tremoloStep_ == 210)
+            tremoloStep_ = 0;
     }
 
-private:
+  private:
     // The die's LFO phase at the start of a log, and the tick within 64 at which the
     // tremolo steps: measured (trem_* and vib_* come out bit-identical with them).
     static constexpr uint32_t kCounterAtReset = 49;

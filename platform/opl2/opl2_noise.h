@@ -5,7 +5,7 @@ namespace vx::opl2 {
 
 // The rhythm section's noise: a 23-bit LFSR stepped once a sample.
 class Noise {
-public:
+  public:
     void reset() { state_ = 1; }
     uint32_t bit() const { return state_ & 1; }
     uint32_t nextBit() const { return (state_ >> 1) & 1; }  // bit() after the next step
@@ -14,7 +14,7 @@ public:
         state_ = (state_ >> 1) | (feedback << 22);
     }
 
-private:
+  private:
     uint32_t state_ = 1;
 };
 

@@ -11,25 +11,25 @@ namespace vx::opl2 {
 // so the per-sample path reads only plain fields.
 struct Operator {
     // Decoded parameters.
-    uint32_t phaseStep = 0;      // per-sample increment of the 19-bit accumulator (no vibrato)
-    uint16_t levelBase = 0;      // TL * 4 + key scale level, in 0.1875 dB steps
-    uint8_t attackRate = 0;      // effective rates 0..63
+    uint32_t phaseStep = 0;  // per-sample increment of the 19-bit accumulator (no vibrato)
+    uint16_t levelBase = 0;  // TL * 4 + key scale level, in 0.1875 dB steps
+    uint8_t attackRate = 0;  // effective rates 0..63
     uint8_t decayRate = 0;
     uint8_t releaseRate = 0;
-    uint8_t sustainLevel = 0;    // attenuation at which decay ends (SL 15 means 93 dB)
-    uint8_t waveform = 0;        // 0 sine, 1 half sine, 2 absolute sine, 3 quarter pulses
-    bool sustaining = false;     // EGT: hold at the sustain level while keyed
+    uint8_t sustainLevel = 0;  // attenuation at which decay ends (SL 15 means 93 dB)
+    uint8_t waveform = 0;      // 0 sine, 1 half sine, 2 absolute sine, 3 quarter pulses
+    bool sustaining = false;   // EGT: hold at the sustain level while keyed
     bool tremolo = false;
     bool vibrato = false;
 
     // State.
-    uint32_t phase = 0;          // 19-bit accumulator; the top 10 bits index the wave
+    uint32_t phase = 0;  // 19-bit accumulator; the top 10 bits index the wave
     int16_t attenuation = kMaxAttenuation;
     EnvelopeState state = EnvelopeState::Release;
     bool keyed = false;
     bool phaseResetPending = false;
     bool keyEdgePending = false;  // the envelope tick after a key edge only switches state
-    int16_t output = 0;          // latest output, and the one before (feedback, delay)
+    int16_t output = 0;           // latest output, and the one before (feedback, delay)
     int16_t previousOutput = 0;
 
     void reset() { *this = Operator{}; }
@@ -39,7 +39,8 @@ struct Operator {
     bool muted() const { return state == EnvelopeState::Release && attenuation >= kOffAttenuation; }
 
     void setKey(bool on) {
-        if (on == keyed) return;
+        if (on == keyed)
+            return;
         keyed = on;
         keyEdgePending = true;
         if (on) {
@@ -52,16 +53,27 @@ struct Operator {
 
     // Output for a 10-bit phase, before the sample's envelope and phase steps.
     int16_t compute(const Tables& t, uint32_t wavePhase, uint32_t tremoloAttenuation) const {
-        if (muted()) return 0;
+        if (muted())
+            return 0;
         uint32_t total = uint32_t(attenuation) + levelBase + (tremolo ? tremoloAttenuation : 0);
-        if (total > kMaxAttenuation) total = kMaxAttenuation;
+        if (total > kMaxAttenuation)
+            total = kMaxAttenuation;
 
         bool negative = false;
         switch (waveform) {
-            case 0: negative = wavePhase & 0x200; break;
-            case 1: if (wavePhase & 0x200) return 0; break;
-            case 2: break;
-            default: if (wavePhase & 0x100) return 0; break;
+            case 0:
+                negative = wavePhase & 0x200;
+                break;
+            case 1:
+                if (wavePhase & 0x200)
+                    return 0;
+                break;
+            case 2:
+                break;
+            default:
+                if (wavePhase & 0x100)
+                    return 0;
+                break;
         }
         const uint32_t quarter = (wavePhase & 0x100) ? (~wavePhase & 0xFF) : (wavePhase & 0xFF);
         const int32_t magnitude = expToLinear(t, t.logSin[quarter] + (total << 3));
@@ -83,7 +95,8 @@ struct Operator {
     void advanceEnvelope(uint32_t counter) {
         if (keyEdgePending) {
             keyEdgePending = false;
-            if (state == EnvelopeState::Attack && attackRate >= 60) attenuation = 0;
+            if (state == EnvelopeState::Attack && attackRate >= 60)
+                attenuation = 0;
             return;
         }
         switch (state) {
@@ -95,8 +108,10 @@ struct Operator {
                     attenuation = 0;
                 } else {
                     const int inc = envelopeIncrement(attackRate, counter);
-                    if (inc) attenuation += (~attenuation * inc) >> 3;
-                    if (attenuation < 0) attenuation = 0;
+                    if (inc)
+                        attenuation += (~attenuation * inc) >> 3;
+                    if (attenuation < 0)
+                        attenuation = 0;
                 }
                 break;
             case EnvelopeState::Decay:
@@ -111,7 +126,8 @@ struct Operator {
             case EnvelopeState::Release:
                 if (attenuation < kMaxAttenuation) {
                     attenuation += envelopeIncrement(releaseRate, counter);
-                    if (attenuation > kMaxAttenuation) attenuation = kMaxAttenuation;
+                    if (attenuation > kMaxAttenuation)
+                        attenuation = kMaxAttenuation;
                 }
                 break;
         }

@@ -39,13 +39,19 @@ constexpr int slotOfOffset(int offset) {
                                 12, 13, 14, 15, 16, 17, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     return (offset >= 0 && offset < 32) ? map[offset] : -1;
 }
-constexpr int modulatorSlot(int channel) { return 6 * (channel / 3) + channel % 3; }
-constexpr int carrierSlot(int channel) { return modulatorSlot(channel) + 3; }
-constexpr int channelOfSlot(int slot) { return 3 * (slot / 6) + slot % 3; }
+constexpr int modulatorSlot(int channel) {
+    return 6 * (channel / 3) + channel % 3;
+}
+constexpr int carrierSlot(int channel) {
+    return modulatorSlot(channel) + 3;
+}
+constexpr int channelOfSlot(int slot) {
+    return 3 * (slot / 6) + slot % 3;
+}
 
 // Holds raw register bytes only; every field comes out through a named extractor.
 class Registers {
-public:
+  public:
     void reset() { raw_.fill(0); }
     void store(uint8_t address, uint8_t value) { raw_[address] = value; }
     uint8_t raw(uint8_t address) const { return raw_[address]; }
@@ -82,10 +88,9 @@ public:
     uint8_t feedback(int ch) const { return (raw_[0xC0 + ch] >> 1) & 0x07; }
     bool additive(int ch) const { return raw_[0xC0 + ch] & 0x01; }
 
-private:
-    static constexpr uint8_t kSlotOffset[kOperators] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05,
-                                                        0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D,
-                                                        0x10, 0x11, 0x12, 0x13, 0x14, 0x15};
+  private:
+    static constexpr uint8_t kSlotOffset[kOperators] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x08, 0x09, 0x0A,
+                                                        0x0B, 0x0C, 0x0D, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15};
     uint8_t op(uint8_t base, int slot) const { return raw_[base + kSlotOffset[slot]]; }
 
     std::array<uint8_t, 256> raw_{};

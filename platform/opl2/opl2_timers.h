@@ -6,7 +6,7 @@ namespace vx::opl2 {
 // Timers 1 and 2 and the status byte they drive. Timer 1 counts every 4 samples (80.5 us),
 // timer 2 every 16 (322 us), both from the chip's free-running sample counter.
 class Timers {
-public:
+  public:
     void reset();
 
     // Register 04h: bit 7 clears the flags and ignores the rest; otherwise sets the
@@ -19,7 +19,7 @@ public:
     // Advances one sample; returns true when timer 1 overflowed (CSM key-on).
     bool advance(uint8_t preset1, uint8_t preset2);
 
-private:
+  private:
     struct Timer {
         uint8_t count = 0;
         bool running = false;

@@ -23,13 +23,15 @@ size_t RegisterLogPlayer::render(int16_t* out, size_t capacity) {
         applyEventsAt(position_);
         // Generate in one run up to the next event, the end, or the buffer's end.
         uint64_t runEnd = log_.endSample;
-        if (nextEvent_ < log_.events.size()) runEnd = std::min(runEnd, log_.events[nextEvent_].sample);
+        if (nextEvent_ < log_.events.size())
+            runEnd = std::min(runEnd, log_.events[nextEvent_].sample);
         const size_t run = size_t(std::min<uint64_t>(runEnd - position_, capacity - done));
         device_.generate(out + done, run);
         done += run;
         position_ += run;
     }
-    if (position_ >= log_.endSample) applyEventsAt(position_);  // events stamped at the end
+    if (position_ >= log_.endSample)
+        applyEventsAt(position_);  // events stamped at the end
     return done;
 }
 

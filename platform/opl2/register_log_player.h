@@ -11,7 +11,7 @@ namespace vx {
 // Plays a register log into a device: before generating sample N it applies every event
 // stamped N (writes as address then data, status reads as readStatus()).
 class RegisterLogPlayer {
-public:
+  public:
     RegisterLogPlayer(const RegisterLog& log, Opl2Device& device) : log_(log), device_(device) {}
 
     // Renders up to `capacity` samples; returns how many (0 once the log's end is reached).
@@ -23,7 +23,7 @@ public:
     // What each status read in the log answered, in log order.
     const std::vector<uint8_t>& statusAnswers() const { return statusAnswers_; }
 
-private:
+  private:
     void applyEventsAt(uint64_t sample);
 
     const RegisterLog& log_;

@@ -44,8 +44,7 @@ uint16_t biosWordFor(const PcKey& key, SDL_Keymod mods) {
 
 }  // namespace
 
-SdlHost::SdlHost(SdlHostConfig config)
-    : config_(std::move(config)), start_(std::chrono::steady_clock::now()) {
+SdlHost::SdlHost(SdlHostConfig config) : config_(std::move(config)), start_(std::chrono::steady_clock::now()) {
     machine_ = std::make_unique<Machine>(*this, *this, config_.machine);
 }
 
@@ -226,67 +225,77 @@ void SdlHost::pumpEvents() {
 
 void SdlHost::handleEvent(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_QUIT:
-        machine_->requestClose();
-        break;
-    case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+        case SDL_QUIT:
             machine_->requestClose();
-        else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-            setCaptured(false);
-        exposed_ = true;
-        break;
-    case SDL_KEYDOWN:
-        handleKeyDown(event.key);
-        break;
-    case SDL_KEYUP:
-        if (const PcKey* key = pcKeyFor(event.key.keysym.scancode)) {
-            if (key->extended)
-                machine_->keyboard.pushControllerByte(0xE0);
-            machine_->keyboard.pushControllerByte(static_cast<uint8_t>(key->make | 0x80));
-        }
-        updateShiftFlags();
-        break;
-    case SDL_TEXTINPUT:
-        handleText(event.text.text);
-        break;
-    case SDL_MOUSEMOTION:
-        handleMouseMotion(event.motion);
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-        const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-        if (down && !captured_) {
-            // The click that takes the mouse is the window's, not the program's.
-            setCaptured(true);
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+                machine_->requestClose();
+            else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                setCaptured(false);
+            exposed_ = true;
+            break;
+        case SDL_KEYDOWN:
+            handleKeyDown(event.key);
+            break;
+        case SDL_KEYUP:
+            if (const PcKey* key = pcKeyFor(event.key.keysym.scancode)) {
+                if (key->extended)
+                    machine_->keyboard.pushControllerByte(0xE0);
+                machine_->keyboard.pushControllerByte(static_cast<uint8_t>(key->make | 0x80));
+            }
+            updateShiftFlags();
+            break;
+        case SDL_TEXTINPUT:
+            handleText(event.text.text);
+            break;
+        case SDL_MOUSEMOTION:
+            handleMouseMotion(event.motion);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+            if (down && !captured_) {
+                // The click that takes the mouse is the window's, not the program's.
+                setCaptured(true);
+                break;
+            }
+            const uint16_t bit = event.button.button == SDL_BUTTON_LEFT     ? 1
+                                 : event.button.button == SDL_BUTTON_RIGHT  ? 2
+                                 : event.button.button == SDL_BUTTON_MIDDLE ? 4
+                                                                            : 0;
+            mouseButtons_ = down ? (mouseButtons_ | bit) : (mouseButtons_ & ~bit);
+            machine_->mouse.setButtons(mouseButtons_);
             break;
         }
-        const uint16_t bit = event.button.button == SDL_BUTTON_LEFT    ? 1
-                             : event.button.button == SDL_BUTTON_RIGHT ? 2
-                             : event.button.button == SDL_BUTTON_MIDDLE ? 4
-                                                                         : 0;
-        mouseButtons_ = down ? (mouseButtons_ | bit) : (mouseButtons_ & ~bit);
-        machine_->mouse.setButtons(mouseButtons_);
-        break;
-    }
-    default:
-        break;
+        default:
+            break;
     }
 }
 
 void SdlHost::updateShiftFlags() {
     const SDL_Keymod mods = SDL_GetModState();
     uint16_t flags = 0;
-    if (mods & KMOD_RSHIFT) flags |= shift::kRightShift;
-    if (mods & KMOD_LSHIFT) flags |= shift::kLeftShift;
-    if (mods & KMOD_CTRL) flags |= shift::kCtrl;
-    if (mods & KMOD_ALT) flags |= shift::kAlt;
-    if (mods & KMOD_NUM) flags |= shift::kNumLock;
-    if (mods & KMOD_CAPS) flags |= shift::kCapsLock;
-    if (mods & KMOD_LCTRL) flags |= shift::kLeftCtrl;
-    if (mods & KMOD_LALT) flags |= shift::kLeftAlt;
-    if (mods & KMOD_RCTRL) flags |= shift::kRightCtrl;
-    if (mods & KMOD_RALT) flags |= shift::kRightAlt;
+    if (mods & KMOD_RSHIFT)
+        flags |= shift::kRightShift;
+    if (mods & KMOD_LSHIFT)
+        flags |= shift::kLeftShift;
+    if (mods & KMOD_CTRL)
+        flags |= shift::kCtrl;
+    if (mods & KMOD_ALT)
+        flags |= shift::kAlt;
+    if (mods & KMOD_NUM)
+        flags |= shift::kNumLock;
+    if (mods & KMOD_CAPS)
+        flags |= shift::kCapsLock;
+    if (mods & KMOD_LCTRL)
+        flags |= shift::kLeftCtrl;
+    if (mods & KMOD_LALT)
+        flags |= shift::kLeftAlt;
+    if (mods & KMOD_RCTRL)
+        flags |= shift::kRightCtrl;
+    if (mods & KMOD_RALT)
+        flags |= shift::kRightAlt;
     machine_->keyboard.setShiftFlags(flags);
 }
 
@@ -364,8 +373,8 @@ SDL_Rect SdlHost::pictureRect() const {
 void SdlHost::setCaptured(bool captured) {
     captured_ = captured;
     SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
-    SDL_SetWindowTitle(window_, captured ? (config_.title + "  (Ctrl+F10 frees the mouse)").c_str()
-                                         : config_.title.c_str());
+    SDL_SetWindowTitle(window_,
+                       captured ? (config_.title + "  (Ctrl+F10 frees the mouse)").c_str() : config_.title.c_str());
 }
 
 void SdlHost::handleMouseMotion(const SDL_MouseMotionEvent& motion) {
@@ -417,8 +426,8 @@ void SdlHost::presentIfDue(bool force) {
     if (!texture_ || textureWidth_ != frame_.width || textureHeight_ != frame_.height) {
         if (texture_)
             SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                     frame_.width, frame_.height);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frame_.width,
+                                     frame_.height);
         SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
         textureWidth_ = frame_.width;
         textureHeight_ = frame_.height;
@@ -469,8 +478,8 @@ void SdlHost::takeScreenshots() {
     Frame whole;
     machine_->vga.renderPlanes(whole, picture.width, kVirtualScreenLines, 0, std::max(1, picture.width / 8));
     const bool ok = writePng(base + ".png", picture) && writePng(base + "-virtual.png", whole);
-    std::fprintf(stderr, "%s: %s %s.png and %s-virtual.png\n", config_.title.c_str(),
-                 ok ? "saved" : "could not save", base.c_str(), base.c_str());
+    std::fprintf(stderr, "%s: %s %s.png and %s-virtual.png\n", config_.title.c_str(), ok ? "saved" : "could not save",
+                 base.c_str(), base.c_str());
 }
 
 }  // namespace vx

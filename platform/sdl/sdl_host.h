@@ -32,7 +32,7 @@ struct SdlHostConfig {
 // screenshots, Ctrl+F10 lets go of the mouse (a click in the window takes it
 // again).
 class SdlHost final : public PollHook, public Clock {
-public:
+  public:
     explicit SdlHost(SdlHostConfig config);
     ~SdlHost() override;
 
@@ -47,7 +47,7 @@ public:
     uint64_t nowNs() const override;
     void onPoll(PollKind kind) override;
 
-private:
+  private:
     void pumpEvents();
     void handleEvent(const SDL_Event& event);
     void handleKeyDown(const SDL_KeyboardEvent& key);

@@ -11,21 +11,26 @@ struct Entry {
     PcKey key;
 };
 
-constexpr uint16_t word(uint8_t scan, uint8_t character) { return static_cast<uint16_t>(scan << 8 | character); }
+constexpr uint16_t word(uint8_t scan, uint8_t character) {
+    return static_cast<uint16_t>(scan << 8 | character);
+}
 
 // A key that types a character: its BIOS words for the US layout (the
 // fallback when the window system sends no text) and with Ctrl and Alt.
 constexpr Entry text(SDL_Scancode sc, uint8_t make, char lower, char upper, uint8_t ctrlChar, uint8_t altScan) {
-    return {sc, {make, false, word(make, static_cast<uint8_t>(lower)), word(make, static_cast<uint8_t>(upper)),
-                 ctrlChar ? word(make, ctrlChar) : uint16_t{0}, altScan ? word(altScan, 0) : uint16_t{0}, true}};
+    return {sc,
+            {make, false, word(make, static_cast<uint8_t>(lower)), word(make, static_cast<uint8_t>(upper)),
+             ctrlChar ? word(make, ctrlChar) : uint16_t{0}, altScan ? word(altScan, 0) : uint16_t{0}, true}};
 }
 constexpr Entry letter(SDL_Scancode sc, uint8_t make, char lower) {
     return text(sc, make, lower, static_cast<char>(lower - 32), static_cast<uint8_t>(lower - 'a' + 1), make);
 }
 // An extended key: character 0, with its own scan codes per shift state.
-constexpr Entry extended(SDL_Scancode sc, uint8_t make, bool e0, uint8_t normal, uint8_t shifted, uint8_t ctrl, uint8_t alt) {
-    return {sc, {make, e0, word(normal, 0), word(shifted, 0), ctrl ? word(ctrl, 0) : uint16_t{0},
-                 alt ? word(alt, 0) : uint16_t{0}, false}};
+constexpr Entry extended(SDL_Scancode sc, uint8_t make, bool e0, uint8_t normal, uint8_t shifted, uint8_t ctrl,
+                         uint8_t alt) {
+    return {sc,
+            {make, e0, word(normal, 0), word(shifted, 0), ctrl ? word(ctrl, 0) : uint16_t{0},
+             alt ? word(alt, 0) : uint16_t{0}, false}};
 }
 constexpr Entry control(SDL_Scancode sc, uint8_t make, uint16_t normal, uint16_t shifted, uint16_t ctrl, uint16_t alt) {
     return {sc, {make, false, normal, shifted, ctrl, alt, false}};

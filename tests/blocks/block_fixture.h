@@ -27,7 +27,7 @@ inline Event signature(int row, int track) {
 // and are all filled, so a read or write outside the edited pattern (or
 // outside the song) shows. The edited pattern is kEdited, at position 0.
 class BlockTest : public testing::Test {
-protected:
+  protected:
     static constexpr size_t kGuardBytes = 4096;
     static constexpr uint8_t kGuardFill = 0xA5;
     static constexpr int kEdited = 5;
@@ -37,7 +37,8 @@ protected:
         for (int p = 0; p < kPatternCount; ++p) {
             uint8_t* block = memory_.data() + kGuardBytes + size_t(p) * kPatternBytes;
             t().song.patterns[size_t(p)] = block;
-            for (size_t i = 0; i < kPatternBytes; ++i) block[i] = uint8_t(p * 31 + i * 7 + 3);
+            for (size_t i = 0; i < kPatternBytes; ++i)
+                block[i] = uint8_t(p * 31 + i * 7 + 3);
         }
         t().song.orderTable[0] = kEdited;
         fillWithSignatures(kEdited);
@@ -49,13 +50,15 @@ protected:
 
     void fillWithSignatures(int pattern) {
         for (int r = 0; r < kRowsPerPattern; ++r)
-            for (int k = 0; k < kTrackCount; ++k) t().song.setEvent(pattern, r, k, signature(r, k));
+            for (int k = 0; k < kTrackCount; ++k)
+                t().song.setEvent(pattern, r, k, signature(r, k));
     }
     Event at(int row, int track) { return t().song.event(kEdited, row, track); }
     std::vector<uint8_t> pattern(int p) { return {t().song.pattern(p), t().song.pattern(p) + kPatternBytes}; }
     std::vector<std::vector<uint8_t>> allPatterns() {
         std::vector<std::vector<uint8_t>> all;
-        for (int p = 0; p < kPatternCount; ++p) all.push_back(pattern(p));
+        for (int p = 0; p < kPatternCount; ++p)
+            all.push_back(pattern(p));
         return all;
     }
     bool guardsIntact() const {
@@ -90,7 +93,7 @@ protected:
 
     TrackerRig rig;
 
-private:
+  private:
     std::vector<uint8_t> memory_;
 };
 
@@ -117,9 +120,12 @@ inline const NamedOperation kOperations[] = {
 
 inline const char* scopeName(PatternScope scope) {
     switch (scope) {
-    case PatternScope::Pattern: return "pattern";
-    case PatternScope::Track: return "track";
-    case PatternScope::Block: return "block";
+        case PatternScope::Pattern:
+            return "pattern";
+        case PatternScope::Track:
+            return "track";
+        case PatternScope::Block:
+            return "block";
     }
     return "?";
 }

@@ -25,8 +25,10 @@ TEST(BlocksInTheProgram, SpaceAndTheCursorKeysMarkABlock) {
     const MarkStep steps[] = {
         {"to row 10", {keys::kPageDown, keys::kDown, keys::kDown}, "", false},
         {"Space", {keys::kSpace}, test::markMessage(0, 10, 10), true},
-        {"Down five times", {keys::kDown, keys::kDown, keys::kDown, keys::kDown, keys::kDown},
-         test::markMessage(0, 10, 15), true},
+        {"Down five times",
+         {keys::kDown, keys::kDown, keys::kDown, keys::kDown, keys::kDown},
+         test::markMessage(0, 10, 15),
+         true},
         {"PgDn moves the row, not the mark", {keys::kPageDown}, test::markMessage(0, 10, 15), true},
         {"Up follows again", {keys::kUp}, test::markMessage(0, 10, 22), true},
         {"Tab to track 1", {keys::kTab}, test::markMessage(1, 10, 22), true},
@@ -36,7 +38,8 @@ TEST(BlocksInTheProgram, SpaceAndTheCursorKeysMarkABlock) {
     };
     for (const MarkStep& step : steps) {
         SCOPED_TRACE(step.what);
-        for (BiosKey k : step.keys) run.key(k);
+        for (BiosKey k : step.keys)
+            run.key(k);
         EXPECT_EQ(markingUnderWay(t), step.marking);
         if (!step.status.empty()) {
             EXPECT_TRUE(test::statusShows(run.vga(), step.status.c_str()));
@@ -62,7 +65,8 @@ TEST(BlocksInTheProgram, SpaceStopsPlayBeforeItStartsAMarking) {
 TEST(BlocksInTheProgram, TheButtonsCopyPasteAndTransposeABlock) {
     RunningVorbix run;
     Tracker& t = run.t();
-    for (int r = 0; r < 3; ++r) t.song.setEvent(0, r, 0, Event{uint8_t(1 + r), 3, 2, 0, 0});
+    for (int r = 0; r < 3; ++r)
+        t.song.setEvent(0, r, 0, Event{uint8_t(1 + r), 3, 2, 0, 0});
     run.clickButton(kScope);
     run.clickButton(kScope);
     ASSERT_EQ(t.input.scope, PatternScope::Block);
@@ -78,7 +82,8 @@ TEST(BlocksInTheProgram, TheButtonsCopyPasteAndTransposeABlock) {
     run.key(keys::kPageDown);  // row 10
     run.clickButton(kPaste);
     EXPECT_EQ(t.editor.row, 13);
-    for (int r = 0; r < 3; ++r) EXPECT_EQ(t.song.event(0, 10 + r, 0), t.song.event(0, r, 0));
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(t.song.event(0, 10 + r, 0), t.song.event(0, r, 0));
     EXPECT_NE(t.song.edited, 0);
 
     run.key(keys::kSpace);  // mark rows 13 to 10
@@ -99,14 +104,16 @@ TEST(BlocksInTheProgram, TheButtonsCopyPasteAndTransposeABlock) {
 TEST(BlocksInTheProgram, CutWhilePlayingEmptiesThePatternAndPlayGoesOn) {
     RunningVorbix run;
     Tracker& t = run.t();
-    for (int r = 0; r < kRowsPerPattern; ++r) t.song.setEvent(0, r, r % kTrackCount, Event{1, 4, 1, 0, 0});
+    for (int r = 0; r < kRowsPerPattern; ++r)
+        t.song.setEvent(0, r, r % kTrackCount, Event{1, 4, 1, 0, 0});
     run.clickButton(kPlayPattern);
     run.host.runFor(500);
     run.clickButton(kCut);
     run.host.runFor(500);
     EXPECT_EQ(t.play.playing, kPlaying);
     for (int r = 0; r < kRowsPerPattern; ++r)
-        for (int k = 0; k < kTrackCount; ++k) ASSERT_EQ(t.song.event(0, r, k), Event{});
+        for (int k = 0; k < kTrackCount; ++k)
+            ASSERT_EQ(t.song.event(0, r, k), Event{});
 }
 
 }  // namespace

@@ -35,8 +35,10 @@ TEST_F(BlockTest, CutEmptiesItsScopeAndPasteBringsItBack) {
         t().song.edited = 0;
         const auto before = allPatterns();
         setScope(c.scope);
-        if (c.scope == PatternScope::Block) markBlock(c.markFromRow, c.markFromTrack, c.cursorRow, c.cursorTrack);
-        else cursorTo(c.cursorRow, c.cursorTrack);
+        if (c.scope == PatternScope::Block)
+            markBlock(c.markFromRow, c.markFromTrack, c.cursorRow, c.cursorTrack);
+        else
+            cursorTo(c.cursorRow, c.cursorTrack);
 
         cut(t());
         for (int r = 0; r < kRowsPerPattern; ++r)
@@ -112,7 +114,8 @@ TEST_F(BlockTest, EachScopeHasItsOwnClipboard) {
     setScope(PatternScope::Pattern);
     paste(t());
     for (int r = 0; r < kRowsPerPattern; ++r)
-        for (int k = 0; k < kTrackCount; ++k) ASSERT_EQ(at(r, k), signature(r, k));
+        for (int k = 0; k < kTrackCount; ++k)
+            ASSERT_EQ(at(r, k), signature(r, k));
 }
 
 struct BlockPaste {
@@ -123,12 +126,9 @@ struct BlockPaste {
 };
 
 const BlockPaste kBlockPastes[] = {
-    {20, 25, 10, 15, 16},
-    {20, 25, 60, 63, 0},  // the rest is dropped, not wrapped to the top
-    {20, 25, 58, 63, 0},  // ends exactly on row 63
-    {20, 25, 57, 62, 63},
-    {30, 30, 63, 63, 0},
-    {63, 0, 0, 63, 0},    // the whole track, marked upwards
+    {20, 25, 10, 15, 16}, {20, 25, 60, 63, 0},                     // the rest is dropped, not wrapped to the top
+    {20, 25, 58, 63, 0},                                           // ends exactly on row 63
+    {20, 25, 57, 62, 63}, {30, 30, 63, 63, 0}, {63, 0, 0, 63, 0},  // the whole track, marked upwards
     {63, 0, 1, 63, 0},
 };
 
@@ -195,8 +195,11 @@ struct EditedFlag {
 };
 
 const EditedFlag kEditedFlags[] = {
-    {"cut", cut, true}, {"copy", copy, false}, {"paste", paste, true},
-    {"halfToneUp", halfToneUp, true}, {"halfToneDown", halfToneDown, true},
+    {"cut", cut, true},
+    {"copy", copy, false},
+    {"paste", paste, true},
+    {"halfToneUp", halfToneUp, true},
+    {"halfToneDown", halfToneDown, true},
 };
 
 TEST_F(BlockTest, AllButCopySetTheEditedFlagInEveryScope) {

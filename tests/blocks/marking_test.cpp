@@ -22,8 +22,8 @@ TEST_F(BlockTest, SpaceMarksFromTheCursorRowAndAgainAborts) {
 }
 
 struct Follow {
-    int row, track;       // the cursor moves here
-    int start, end;       // the mark after it follows
+    int row, track;  // the cursor moves here
+    int start, end;  // the mark after it follows
 };
 
 // The mark's end follows the row, the message the cursor's track; the start

@@ -17,15 +17,11 @@ struct Transposition {
 };
 
 const Transposition kTranspositions[] = {
-    {0, 3, 0, 3, 0, 3},     // no note: nothing moves, not even the octave
-    {C, 0, Cs, 0, C, 0},    // the lowest note stays down
-    {C, 4, Cs, 4, H, 3},
-    {E, 2, F, 2, 4, 2},
-    {A, 5, As, 5, 9, 5},
-    {As, 5, H, 5, A, 5},
-    {H, 3, C, 4, As, 3},
-    {H, 7, H, 7, As, 7},    // the highest note stays up
-    {13, 2, 13, 2, 13, 2},  // notes past H come only from damaged songs
+    {0, 3, 0, 3, 0, 3},   // no note: nothing moves, not even the octave
+    {C, 0, Cs, 0, C, 0},  // the lowest note stays down
+    {C, 4, Cs, 4, H, 3},   {E, 2, F, 2, 4, 2},  {A, 5, As, 5, 9, 5},
+    {As, 5, H, 5, A, 5},   {H, 3, C, 4, As, 3}, {H, 7, H, 7, As, 7},  // the highest note stays up
+    {13, 2, 13, 2, 13, 2},                                            // notes past H come only from damaged songs
     {15, 7, 15, 7, 15, 7},
 };
 
@@ -62,7 +58,8 @@ TEST_F(BlockTest, HalfTonesReachExactlyTheirScope) {
     for (const HalfToneScope& c : kHalfToneScopes) {
         SCOPED_TRACE(test::scopeName(c.scope));
         for (int r = 0; r < kRowsPerPattern; ++r)
-            for (int k = 0; k < kTrackCount; ++k) t().song.setEvent(kEdited, r, k, d);
+            for (int k = 0; k < kTrackCount; ++k)
+                t().song.setEvent(kEdited, r, k, d);
         const auto before = allPatterns();
         setScope(c.scope);
         markBlock(31, 20, 6);
@@ -100,8 +97,10 @@ TEST_F(BlockTest, TwoHalfTonesInBlockScopeMoveTheSameBlockTwice) {
         const bool inside = r >= 10 && r <= 12;
         Event expected = s;
         for (int i = 0; inside && i < 2; ++i) {
-            if (expected.note < H) ++expected.note;
-            else if (expected.octave < 7) expected = {C, uint8_t(expected.octave + 1), s.instrument, s.command, s.parameter};
+            if (expected.note < H)
+                ++expected.note;
+            else if (expected.octave < 7)
+                expected = {C, uint8_t(expected.octave + 1), s.instrument, s.command, s.parameter};
         }
         EXPECT_EQ(at(r, 4), expected) << "row " << r;
     }
@@ -110,7 +109,8 @@ TEST_F(BlockTest, TwoHalfTonesInBlockScopeMoveTheSameBlockTwice) {
 
     halfToneDown(t());
     halfToneDown(t());
-    for (int r = 10; r <= 12; ++r) EXPECT_EQ(at(r, 4), signature(r, 4)) << "row " << r;
+    for (int r = 10; r <= 12; ++r)
+        EXPECT_EQ(at(r, 4), signature(r, 4)) << "row " << r;
 }
 
 }  // namespace

@@ -62,7 +62,8 @@ inline std::vector<uint8_t> readHostFile(const std::filesystem::path& path) {
 // The names of the display list, top to bottom.
 inline std::vector<std::string> displayedNames(const Tracker& t) {
     std::vector<std::string> names;
-    for (int i = 0; i < t.browser.displayCount; ++i) names.emplace_back(t.browser.full[t.browser.display[i]].name);
+    for (int i = 0; i < t.browser.displayCount; ++i)
+        names.emplace_back(t.browser.full[t.browser.display[i]].name);
     return names;
 }
 
@@ -70,11 +71,13 @@ inline std::vector<std::string> displayedNames(const Tracker& t) {
 // column `column` (planes 1 and 2 hold the glyphs; spaces are not checked).
 inline bool cellTextShows(const Vga& vga, int y, int column, const std::string& text) {
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == ' ') continue;
+        if (text[i] == ' ')
+            continue;
         const uint8_t* rows = glyph(uint8_t(text[i])) + kFirstDrawnRow;
         for (int r = 0; r < kDrawnRows; ++r) {
             const size_t at = size_t(y + r) * 90 + size_t(column) + i;
-            if (vga.plane(1)[at] != rows[r] || vga.plane(2)[at] != rows[r]) return false;
+            if (vga.plane(1)[at] != rows[r] || vga.plane(2)[at] != rows[r])
+                return false;
         }
     }
     return true;
@@ -84,13 +87,16 @@ inline bool cellTextShows(const Vga& vga, int y, int column, const std::string& 
 inline bool textPlanesClear(const Vga& vga, int byteLeft, int top, int bytes, int lines) {
     for (int y = top; y < top + lines; ++y)
         for (int x = byteLeft; x < byteLeft + bytes; ++x)
-            if (vga.plane(1)[size_t(y) * 90 + size_t(x)] || vga.plane(2)[size_t(y) * 90 + size_t(x)]) return false;
+            if (vga.plane(1)[size_t(y) * 90 + size_t(x)] || vga.plane(2)[size_t(y) * 90 + size_t(x)])
+                return false;
     return true;
 }
 
 constexpr int kListLineY = 54;
 constexpr int kListLineStep = 12;
 constexpr int kNameColumn = 54;
-inline int listLineY(int row) { return kListLineY + kListLineStep * row; }
+inline int listLineY(int row) {
+    return kListLineY + kListLineStep * row;
+}
 
 }  // namespace vx::test

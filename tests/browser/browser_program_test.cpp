@@ -15,7 +15,9 @@ using namespace test::keys;
 using test::RunningVorbix;
 
 constexpr int kListX = 500;
-int rowY(int row) { return test::listLineY(row) + 5; }
+int rowY(int row) {
+    return test::listLineY(row) + 5;
+}
 
 // The running program's drive C: holds `name`; a click on the C: line reads it in.
 void putModule(RunningVorbix& run, const char* name, const char* songName) {

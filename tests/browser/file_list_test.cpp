@@ -15,8 +15,8 @@ namespace {
 using test::BrowserRig;
 using test::cellTextShows;
 using test::displayedNames;
-using test::listLineY;
 using test::kNameColumn;
+using test::listLineY;
 using test::writeHostFile;
 using Names = std::vector<std::string>;
 
@@ -63,7 +63,8 @@ TEST(FileListNames, ExtensionDecidesTheModeAndLettersAfterTheFirstGoLowerCase) {
 TEST(FileList, DrivesThenDirectoriesThenTheFilesOfTheModeSortedByName) {
     BrowserRig rig;
     const auto& c = rig.driveC.path();
-    for (const char* name : {"b.rad", "a.ins", "c.vxm", "notes.txt", "ab.vxm", "a.vxm", "z.adl"}) writeHostFile(c / name, 10);
+    for (const char* name : {"b.rad", "a.ins", "c.vxm", "notes.txt", "ab.vxm", "a.vxm", "z.adl"})
+        writeHostFile(c / name, 10);
     std::filesystem::create_directory(c / "music");
     std::filesystem::create_directory(c / "ab");
     std::filesystem::create_directory(c / "zz.vxm");  // a directory, whatever its name says
@@ -71,12 +72,14 @@ TEST(FileList, DrivesThenDirectoriesThenTheFilesOfTheModeSortedByName) {
 
     // Full list: six drive slots, then everything listed, sorted together by name.
     Names full;
-    for (int i = kDriveSlots; i < rig.t().browser.fullCount; ++i) full.emplace_back(rig.t().browser.full[i].name);
+    for (int i = kDriveSlots; i < rig.t().browser.fullCount; ++i)
+        full.emplace_back(rig.t().browser.full[i].name);
     EXPECT_EQ(full, (Names{"A.ins", "A.vxm", "Ab", "Ab.vxm", "B.rad", "C.vxm", "Music", "Z.adl", "Zz.vxm"}));
     EXPECT_EQ(rig.t().browser.full[0].fileClass, kDrivePresent);  // the empty floppy's letter exists
     EXPECT_EQ(rig.t().browser.full[1].fileClass, kDriveAbsent);
 
-    EXPECT_EQ(displayedNames(rig.t()), (Names{"A:", "C:", "D:", "Ab", "Music", "Zz.vxm", "A.vxm", "Ab.vxm", "B.rad", "C.vxm"}));
+    EXPECT_EQ(displayedNames(rig.t()),
+              (Names{"A:", "C:", "D:", "Ab", "Music", "Zz.vxm", "A.vxm", "Ab.vxm", "B.rad", "C.vxm"}));
     rig.t().input.browserMode = BrowserMode::Instruments;
     buildDisplayList(rig.t());
     EXPECT_EQ(displayedNames(rig.t()), (Names{"A:", "C:", "D:", "Ab", "Music", "Zz.vxm", "A.ins", "Z.adl"}));
@@ -84,7 +87,8 @@ TEST(FileList, DrivesThenDirectoriesThenTheFilesOfTheModeSortedByName) {
 
 TEST(FileList, ADirectoryWithMoreEntriesThanTheListHoldsIsCutAtItsRoom) {
     BrowserRig rig;
-    for (int i = 0; i < 600; ++i) writeHostFile(rig.driveC.path() / numbered("f", i, ".vxm"), 1);
+    for (int i = 0; i < 600; ++i)
+        writeHostFile(rig.driveC.path() / numbered("f", i, ".vxm"), 1);
     readDirectory(rig.t());
     EXPECT_EQ(rig.t().browser.fullCount, kFileListCapacity);
     EXPECT_EQ(rig.t().browser.displayCount, kFileListCapacity - kDriveSlots + 3);
@@ -134,12 +138,14 @@ TEST(FileList, ThePathLineShowsTheDirectoryAndTheEndOfAPathTooLongForIt) {
 
 TEST(FileListArrows, TheTopLineMovesWithinTheDisplayList) {
     BrowserRig rig;
-    for (int i = 0; i < 7; ++i) writeHostFile(rig.driveC.path() / numbered("t", i, ".vxm"), 1);
+    for (int i = 0; i < 7; ++i)
+        writeHostFile(rig.driveC.path() / numbered("t", i, ".vxm"), 1);
     readDirectory(rig.t());  // 3 drives + 7 files = 10 entries: the top line goes from 0 to 2
     Tracker& t = rig.t();
     fileListUp(t);
     EXPECT_EQ(t.browser.topLine, 0);
-    for (int i = 0; i < 5; ++i) fileListDown(t);
+    for (int i = 0; i < 5; ++i)
+        fileListDown(t);
     EXPECT_EQ(t.browser.topLine, 2);
     EXPECT_TRUE(cellTextShows(rig.pc().vga, listLineY(7), kNameColumn, "T006.vxm"));
     fileListUp(t);
@@ -149,11 +155,14 @@ TEST(FileListArrows, TheTopLineMovesWithinTheDisplayList) {
 
 TEST(FileListModes, EachModeKeepsItsOwnTopLineAndADirectoryReadResetsBoth) {
     BrowserRig rig;
-    for (int i = 0; i < 9; ++i) writeHostFile(rig.driveC.path() / numbered("s", i, ".vxm"), 1);
-    for (int i = 0; i < 9; ++i) writeHostFile(rig.driveC.path() / numbered("i", i, ".ins"), 1);
+    for (int i = 0; i < 9; ++i)
+        writeHostFile(rig.driveC.path() / numbered("s", i, ".vxm"), 1);
+    for (int i = 0; i < 9; ++i)
+        writeHostFile(rig.driveC.path() / numbered("i", i, ".ins"), 1);
     readDirectory(rig.t());
     Tracker& t = rig.t();
-    for (int i = 0; i < 3; ++i) fileListDown(t);
+    for (int i = 0; i < 3; ++i)
+        fileListDown(t);
     t.input.browserMode = BrowserMode::Instruments;
     switchBrowserLists(t);
     EXPECT_EQ(t.browser.topLine, 0);

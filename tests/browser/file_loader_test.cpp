@@ -27,12 +27,14 @@ std::vector<uint8_t> moduleBytes(ModuleVariant variant) {
 FileMarks marksOf(const std::vector<uint8_t>& file) {
     FileMarks marks;
     std::memcpy(marks.start, file.data(), std::min<size_t>(8, file.size()));
-    if (file.size() > 1062) std::memcpy(marks.signature, file.data() + 1062, std::min<size_t>(10, file.size() - 1062));
+    if (file.size() > 1062)
+        std::memcpy(marks.signature, file.data() + 1062, std::min<size_t>(10, file.size() - 1062));
     return marks;
 }
 
 std::vector<uint8_t> withBytes(std::vector<uint8_t> file, size_t at, const std::string& bytes) {
-    if (file.size() < at + bytes.size()) file.resize(at + bytes.size());
+    if (file.size() < at + bytes.size())
+        file.resize(at + bytes.size());
     std::memcpy(file.data() + at, bytes.data(), bytes.size());
     return file;
 }
@@ -69,7 +71,7 @@ struct LoadCase {
     const char* what;
     std::vector<uint8_t> contents;  // empty: no such file
     bool loads;
-    const char* status = nullptr;   // what a refusal shows; none: the old status stays
+    const char* status = nullptr;  // what a refusal shows; none: the old status stays
 };
 
 TEST(LoadFile, AModuleReplacesTheSongAndAnythingElseLeavesItAlone) {
@@ -89,7 +91,8 @@ TEST(LoadFile, AModuleReplacesTheSongAndAnythingElseLeavesItAlone) {
         SCOPED_TRACE(c.what);
         BrowserRig rig;
         Tracker& t = rig.t();
-        if (!c.contents.empty()) test::writeHostFile(rig.driveC.path() / "tune.vxm", c.contents);
+        if (!c.contents.empty())
+            test::writeHostFile(rig.driveC.path() / "tune.vxm", c.contents);
         std::strcpy(t.song.name, "Kept");
         t.song.setEvent(9, 1, 1, Event{5, 2, 2, 0, 0});
         t.editor.orderPosition = 5;

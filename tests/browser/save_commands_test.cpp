@@ -29,10 +29,10 @@ const ExtensionCase kExtensionCases[] = {
     {"a.b.c", "a.vxm", true},
     {"averylongnam", "averylon.vxm", true},  // no dot among the first nine: after the eighth
     {"abcdefgh.x", "abcdefgh.vxm", true},
-    {"song.VXM", "song.vxm", true},          // compared exactly
+    {"song.VXM", "song.vxm", true},  // compared exactly
     {"song.vxm", "song.vxm", false},
     {"", ".vxm", true},
-    {"b.vxmx", "b.vxmx", false},             // only four characters are compared
+    {"b.vxmx", "b.vxmx", false},  // only four characters are compared
 };
 
 TEST(ApplyExtension, TheExtensionGoesAtTheFirstDotOrEndWithinNineCharacters) {
@@ -71,8 +71,7 @@ const SaveCase kSaveCases[] = {
     {"plain", saveTune, 33, kPlainModuleVersion, 1072 + 8 * 1728, "Module has been saved.          ", true},
     // Stored: the empty track (3 bytes), track 0 of 2, 3 and 7 once (6), track 4
     // of each (3 x 7), track 8 of 7 (6): 36 bytes of 13824, 100%.
-    {"packed", savePacked, 33, kPackedModuleVersion, 1072 + 72 * 2 + 2 + 36, "Done! Efficiency is about 100%  ",
-     false},
+    {"packed", savePacked, 33, kPackedModuleVersion, 1072 + 72 * 2 + 2 + 36, "Done! Efficiency is about 100%  ", false},
     // Such a song is kept whole in a plain file: the packed coding cannot hold it.
     {"packed, unpackable parameter", savePacked, 0x85, kPlainModuleVersion, 1072 + 8 * 1728,
      "Done! Efficiency is about 0%    ", false},

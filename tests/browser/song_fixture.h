@@ -40,11 +40,15 @@ inline void composeSong(Song& song) {
 }
 
 inline bool sameSong(const Song& a, const Song& b, int highestPattern) {
-    if (std::memcmp(a.name, b.name, kTextBytes) || std::memcmp(a.author, b.author, kTextBytes)) return false;
-    if (std::memcmp(a.instruments, b.instruments, sizeof a.instruments)) return false;
-    if (a.songLength != b.songLength || std::memcmp(a.orderTable, b.orderTable, kOrderTableSize)) return false;
+    if (std::memcmp(a.name, b.name, kTextBytes) || std::memcmp(a.author, b.author, kTextBytes))
+        return false;
+    if (std::memcmp(a.instruments, b.instruments, sizeof a.instruments))
+        return false;
+    if (a.songLength != b.songLength || std::memcmp(a.orderTable, b.orderTable, kOrderTableSize))
+        return false;
     for (int p = 0; p <= highestPattern; ++p)
-        if (std::memcmp(a.pattern(p), b.pattern(p), kPatternBytes)) return false;
+        if (std::memcmp(a.pattern(p), b.pattern(p), kPatternBytes))
+            return false;
     return true;
 }
 
@@ -54,7 +58,8 @@ inline void copySong(const Song& from, Song& to) {
     std::memcpy(to.instruments, from.instruments, sizeof to.instruments);
     to.songLength = from.songLength;
     std::memcpy(to.orderTable, from.orderTable, kOrderTableSize);
-    for (int p = 0; p < kPatternCount; ++p) std::memcpy(to.pattern(p), from.pattern(p), kPatternBytes);
+    for (int p = 0; p < kPatternCount; ++p)
+        std::memcpy(to.pattern(p), from.pattern(p), kPatternBytes);
     to.edited = from.edited;
 }
 

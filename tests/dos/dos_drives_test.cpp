@@ -34,7 +34,8 @@ TEST_F(DosDirectories, ChangeDirectoryByAliasDotsAndDrivePaths) {
     for (const Case& c : cases) {
         ASSERT_TRUE(dos->changeDirectory("C:\\"));
         std::vector<bool> results;
-        for (const char* command : c.commands) results.push_back(dos->changeDirectory(command));
+        for (const char* command : c.commands)
+            results.push_back(dos->changeDirectory(command));
         EXPECT_EQ(results, c.results) << c.commands.back();
         EXPECT_EQ(currentDirectory(), c.path) << c.commands.back();
     }
@@ -58,9 +59,11 @@ TEST_F(DosDirectories, StartDirectoryBecomesTheCurrentDirectoryOfDriveC) {
 TEST_F(DosDirectories, PathsLongerThanDosCanNameAreRefused) {
     // Eight levels of 8-letter names take 71 characters; DOS names at most 63.
     std::string relative;
-    for (int level = 0; level < 8; ++level) relative += "ABCDEFGH/";
+    for (int level = 0; level < 8; ++level)
+        relative += "ABCDEFGH/";
     folder.folder(relative);
-    for (int level = 0; level < 7; ++level) ASSERT_TRUE(dos->changeDirectory("ABCDEFGH")) << level;
+    for (int level = 0; level < 7; ++level)
+        ASSERT_TRUE(dos->changeDirectory("ABCDEFGH")) << level;
     EXPECT_EQ(currentDirectory().size(), 62u);
     EXPECT_FALSE(dos->changeDirectory("ABCDEFGH"));
     EXPECT_EQ(currentDirectory().size(), 62u);
@@ -126,7 +129,8 @@ TEST_F(DosDirectories, ProbingFindsTheLettersThatExist) {
 }
 
 TEST_F(DosDirectories, FloppyDrivesHaveNoDisk) {
-    for (const uint8_t drive : {0, 1}) EXPECT_FALSE(dos->readFloppySector(drive));
+    for (const uint8_t drive : {0, 1})
+        EXPECT_FALSE(dos->readFloppySector(drive));
     char path[64];
     EXPECT_FALSE(dos->currentDirectory(1, path));  // A:
     EXPECT_FALSE(dos->currentDirectory(4, path));  // D: does not exist

@@ -12,8 +12,8 @@ using DosFiles = DosOnTempFolder;
 
 TEST_F(DosFiles, EveryListedNameOpensTheFileItStandsFor) {
     // Each file holds its own host name, so what opens tells which file it was.
-    for (const char* name : {"song.vxm", "Song.vxm", "My Long Song Name.vxm", "My Long Song Name 2.vxm", "tune.final.rad",
-                             "m\xC3\xBCsik.ins", "a+b.ins", "UPPER.HSC", "Sub Folder/inner.vxm"}) {
+    for (const char* name : {"song.vxm", "Song.vxm", "My Long Song Name.vxm", "My Long Song Name 2.vxm",
+                             "tune.final.rad", "m\xC3\xBCsik.ins", "a+b.ins", "UPPER.HSC", "Sub Folder/inner.vxm"}) {
         folder.file(name);
     }
     std::set<std::string> opened;
@@ -36,9 +36,18 @@ TEST_F(DosFiles, NamesOpenWhateverTheirCaseAndSeparators) {
     folder.file("song.vxm");
     folder.file("verylongname.vxm");
     folder.file("Music/Old/tune.rad");
-    const char* requests[] = {"song.vxm", "SONG.VXM", "Song.Vxm", ".\\song.vxm", "veryLO~1.vxm", "VERYLO~1.VXM",
-                              "music\\old\\TUNE.RAD", "Music/Old/tune.rad", "C:\\MUSIC\\OLD\\..\\OLD\\TUNE.RAD", "c:music/old/tune.rad"};
-    for (const char* request : requests) EXPECT_TRUE(readThroughDos(request)) << request;
+    const char* requests[] = {"song.vxm",
+                              "SONG.VXM",
+                              "Song.Vxm",
+                              ".\\song.vxm",
+                              "veryLO~1.vxm",
+                              "VERYLO~1.VXM",
+                              "music\\old\\TUNE.RAD",
+                              "Music/Old/tune.rad",
+                              "C:\\MUSIC\\OLD\\..\\OLD\\TUNE.RAD",
+                              "c:music/old/tune.rad"};
+    for (const char* request : requests)
+        EXPECT_TRUE(readThroughDos(request)) << request;
     for (const char* missing : {"songs.vxm", "verylongname.vxm", "MUSIC", "D:\\SONG.VXM", "A:SONG.VXM"}) {
         EXPECT_FALSE(readThroughDos(missing)) << missing;
     }
@@ -51,7 +60,8 @@ TEST_F(DosFiles, CreateTruncatesTheExistingFileAnEntryStandsFor) {
     const auto before = folder.hostNames();
     std::string alias;
     for (const std::string& name : names()) {
-        if (name.find('~') != std::string::npos) alias = name;
+        if (name.find('~') != std::string::npos)
+            alias = name;
     }
     ASSERT_EQ(alias, "MYLONG~1.VXM");
 
@@ -89,8 +99,9 @@ TEST_F(DosFiles, CreateMakesNewFilesInLowerCaseWithDosNames) {
 TEST_F(DosFiles, RefusesNamesThatAreNoDosNames) {
     folder.folder("Sub");
     const auto before = folder.hostNames();
-    for (const char* name : {"", "a*.vxm", "a?.vxm", "my song.vxm", "a.b.vxm", "sub\\\\x.vxm", "\\\\x.vxm", "C:\\\\", "sub\\",
-                             ".", "..", "x\\...\\y.vxm", "nosuch\\x.vxm", "F:\\x.vxm", "B:x.vxm", "tab\there.vxm"}) {
+    for (const char* name :
+         {"", "a*.vxm", "a?.vxm", "my song.vxm", "a.b.vxm", "sub\\\\x.vxm", "\\\\x.vxm", "C:\\\\", "sub\\", ".", "..",
+          "x\\...\\y.vxm", "nosuch\\x.vxm", "F:\\x.vxm", "B:x.vxm", "tab\there.vxm"}) {
         EXPECT_EQ(dos->create(name), -1) << name;
     }
     EXPECT_EQ(folder.hostNames(), before);
@@ -137,7 +148,8 @@ TEST_F(DosFiles, WriteOfNothingCutsTheFileAtTheCurrentPosition) {
 }
 
 TEST_F(DosFiles, FullDiskShowsAsAShortWriteNotAsAnError) {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "this host has no /dev/full";
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "this host has no /dev/full";
     DosConfig config = configWithDriveC("/dev");
     config.startDirectory.clear();
     start(std::move(config));
@@ -151,7 +163,8 @@ TEST_F(DosFiles, FullDiskShowsAsAShortWriteNotAsAnError) {
 TEST_F(DosFiles, HandlesRunOutLikeDosWithTwentyFiles) {
     folder.file("a.bin");
     std::vector<int> handles;
-    for (int handle; (handle = dos->open("A.BIN")) >= 0;) handles.push_back(handle);
+    for (int handle; (handle = dos->open("A.BIN")) >= 0;)
+        handles.push_back(handle);
     EXPECT_EQ(handles.size(), 15u);  // 5 to 19: the first five belong to DOS's own devices
     EXPECT_EQ(handles.front(), 5);
     dos->close(handles[3]);

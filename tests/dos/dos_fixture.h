@@ -19,10 +19,11 @@ namespace fs = std::filesystem;
 
 // A folder of its own under the system's temporary folder, removed afterwards.
 class TempFolder {
-public:
+  public:
     TempFolder() {
         std::string pattern = (fs::temp_directory_path() / "vx-dos-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("mkdtemp failed");
         path_ = fs::canonical(pattern);
     }
     ~TempFolder() {
@@ -51,11 +52,12 @@ public:
     }
     std::set<std::string> hostNames(const std::string& relative = "") const {
         std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(path_ / relative)) names.insert(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(path_ / relative))
+            names.insert(entry.path().filename().string());
         return names;
     }
 
-private:
+  private:
     fs::path path_;
 };
 
@@ -67,7 +69,8 @@ inline DosConfig configWithDriveC(const fs::path& root, std::string* console = n
     config.startDirectory = root;
     config.memoryLimitBytes = DosMemory::kConventionalFreeBytes;
     config.console = [console](std::string_view text) {
-        if (console) *console += text;
+        if (console)
+            *console += text;
     };
     config.clockStartSeconds = 0;
     return config;
@@ -90,21 +93,25 @@ struct DosOnTempFolder : ::testing::Test {
     // Every entry a search reports, in order, as name -> record.
     std::vector<std::pair<std::string, SearchRecord>> search(const char* pattern = "*.*", uint8_t attributes = 0x16) {
         std::vector<std::pair<std::string, SearchRecord>> found;
-        for (bool more = dos->findFirst(pattern, attributes); more; more = dos->findNext()) found.emplace_back(record.name, record);
+        for (bool more = dos->findFirst(pattern, attributes); more; more = dos->findNext())
+            found.emplace_back(record.name, record);
         return found;
     }
     std::vector<std::string> names(const char* pattern = "*.*", uint8_t attributes = 0x16) {
         std::vector<std::string> result;
-        for (const auto& [name, entry] : search(pattern, attributes)) result.push_back(name);
+        for (const auto& [name, entry] : search(pattern, attributes))
+            result.push_back(name);
         return result;
     }
     // The whole file as read through DOS, or nothing when it does not open.
     std::optional<std::string> readThroughDos(const std::string& name) {
         const int handle = dos->open(name.c_str());
-        if (handle < 0) return std::nullopt;
+        if (handle < 0)
+            return std::nullopt;
         std::string content;
         char buffer[7];  // small on purpose: many reads per file
-        for (int32_t got; (got = dos->read(handle, buffer, sizeof buffer)) > 0;) content.append(buffer, size_t(got));
+        for (int32_t got; (got = dos->read(handle, buffer, sizeof buffer)) > 0;)
+            content.append(buffer, size_t(got));
         dos->close(handle);
         return content;
     }

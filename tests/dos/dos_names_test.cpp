@@ -15,15 +15,18 @@ namespace {
 std::map<std::string, std::string> shortNameMap(const std::vector<std::string>& hostNames) {
     const std::vector<std::string> dosNames = shortNamesFor(hostNames);
     std::map<std::string, std::string> map;
-    for (size_t i = 0; i < hostNames.size(); ++i) map[hostNames[i]] = dosNames[i];
+    for (size_t i = 0; i < hostNames.size(); ++i)
+        map[hostNames[i]] = dosNames[i];
     return map;
 }
 
 // "BAhhhh~1.EXT": two alias characters, four hex digits of the name's hash.
 bool isHashedAlias(const std::string& name, std::string_view start, std::string_view extension) {
     const std::string expectedTail = "~1." + std::string(extension);
-    if (name.size() != 6 + expectedTail.size() || name.compare(0, 2, start) != 0) return false;
-    const bool hex = std::all_of(name.begin() + 2, name.begin() + 6, [](char c) { return std::isxdigit(c) && !std::islower(c); });
+    if (name.size() != 6 + expectedTail.size() || name.compare(0, 2, start) != 0)
+        return false;
+    const bool hex =
+        std::all_of(name.begin() + 2, name.begin() + 6, [](char c) { return std::isxdigit(c) && !std::islower(c); });
     return hex && name.compare(6, std::string::npos, expectedTail) == 0;
 }
 
@@ -34,18 +37,18 @@ struct NameCase {
 
 TEST(ShortNames, HostNameAloneInItsDirectory) {
     const NameCase cases[] = {
-        {"song.vxm", "SONG.VXM"},            // fits: only the case changes
+        {"song.vxm", "SONG.VXM"},  // fits: only the case changes
         {"SONG.VXM", "SONG.VXM"},
         {"Readme", "README"},
-        {"x~1.a", "X~1.A"},                  // a tilde is an ordinary DOS character
+        {"x~1.a", "X~1.A"},                    // a tilde is an ordinary DOS character
         {"verylongname.vxm", "VERYLO~1.VXM"},  // base too long
-        {"my song.vxm", "MYSONG~1.VXM"},     // spaces are dropped
-        {"tune.final.rad", "TUNEFI~1.RAD"},  // extension from the last dot
-        {"song.vxmz", "SONG~1.VXM"},         // extension too long
-        {"a+b=c.ins", "A_B_C~1.INS"},        // characters DOS forbids become '_'
-        {"m\xC3\xBCsik.hsc", "M_SIK~1.HSC"},  // one '_' per non-ASCII character, not per byte
-        {".bashrc", "BASHRC~1"},             // leading dots are no extension
-        {"song.", "SONG~1"},                 // a trailing dot does not fit
+        {"my song.vxm", "MYSONG~1.VXM"},       // spaces are dropped
+        {"tune.final.rad", "TUNEFI~1.RAD"},    // extension from the last dot
+        {"song.vxmz", "SONG~1.VXM"},           // extension too long
+        {"a+b=c.ins", "A_B_C~1.INS"},          // characters DOS forbids become '_'
+        {"m\xC3\xBCsik.hsc", "M_SIK~1.HSC"},   // one '_' per non-ASCII character, not per byte
+        {".bashrc", "BASHRC~1"},               // leading dots are no extension
+        {"song.", "SONG~1"},                   // a trailing dot does not fit
         {"\xE6\x97\xA5\xE6\x9C\xAC.txt", "__~1.TXT"},
     };
     for (const auto& c : cases) {
@@ -74,8 +77,8 @@ TEST(ShortNames, NamesSharingAnAliasBasisGetHashedTails) {
 
 TEST(ShortNames, AliasesDoNotDependOnListingOrderOrUnrelatedFiles) {
     const std::vector<std::string> directory = {
-        "My Song One.vxm", "My Song Two.vxm", "Bass line (final).ins", "song.vxm", "Song.vxm", "notes.txt",
-        "a very long folder name", "x.y.z", "\xC3\xA9t\xC3\xA9.rad",
+        "My Song One.vxm",         "My Song Two.vxm", "Bass line (final).ins", "song.vxm", "Song.vxm", "notes.txt",
+        "a very long folder name", "x.y.z",           "\xC3\xA9t\xC3\xA9.rad",
     };
     const auto before = shortNameMap(directory);
 
@@ -89,13 +92,16 @@ TEST(ShortNames, AliasesDoNotDependOnListingOrderOrUnrelatedFiles) {
         grown.push_back(added);
     }
     const auto after = shortNameMap(grown);
-    for (const auto& [host, dos] : before) EXPECT_EQ(after.at(host), dos) << host;
+    for (const auto& [host, dos] : before)
+        EXPECT_EQ(after.at(host), dos) << host;
 }
 
 TEST(ShortNames, StayUniqueInALargeDirectoryOfLookAlikes) {
     std::vector<std::string> hostNames;
-    for (int i = 0; i < 2000; ++i) hostNames.push_back("Track number " + std::to_string(i) + ".vxm");
-    for (int i = 0; i < 50; ++i) hostNames.push_back("TR" + std::to_string(i) + "~1.VXM");  // real names in the alias space
+    for (int i = 0; i < 2000; ++i)
+        hostNames.push_back("Track number " + std::to_string(i) + ".vxm");
+    for (int i = 0; i < 50; ++i)
+        hostNames.push_back("TR" + std::to_string(i) + "~1.VXM");  // real names in the alias space
     const auto dosNames = shortNamesFor(hostNames);
     EXPECT_EQ(std::set<std::string>(dosNames.begin(), dosNames.end()).size(), hostNames.size());
     for (const std::string& name : dosNames) {
@@ -123,7 +129,8 @@ TEST(ShortNames, CanonicalFormOfRequestedNames) {
         {"a+b", std::nullopt},
         {"\xC3\xA9.vxm", std::nullopt},
     };
-    for (const auto& [requested, canonical] : cases) EXPECT_EQ(canonicalShortName(requested), canonical) << requested;
+    for (const auto& [requested, canonical] : cases)
+        EXPECT_EQ(canonicalShortName(requested), canonical) << requested;
 }
 
 TEST(ShortNames, PatternsMatchAsDosDoes) {
@@ -148,7 +155,8 @@ TEST(ShortNames, PatternsMatchAsDosDoes) {
         ASSERT_TRUE(parsed) << pattern;
         EXPECT_EQ(parsed->matches(name), matches) << pattern << " vs " << name;
     }
-    for (const char* invalid : {"", ".VXM", "a b.*", "a|b"}) EXPECT_FALSE(ShortNamePattern::parse(invalid)) << invalid;
+    for (const char* invalid : {"", ".VXM", "a b.*", "a|b"})
+        EXPECT_FALSE(ShortNamePattern::parse(invalid)) << invalid;
 }
 
 TEST(DosPaths, SplitsDrivesSeparatorsAndComponents) {
@@ -174,8 +182,8 @@ TEST(DosPaths, SplitsDrivesSeparatorsAndComponents) {
 
 TEST(DosPaths, RefusesWhatCouldMeanSomethingElseOnTheHost) {
     using namespace std::string_view_literals;
-    for (const std::string_view path : {"A\\\\B"sv, "\\\\server"sv, "C:\\\\"sv, ""sv, "1:\\X"sv, "A:B:C"sv, "X\\...\\Y"sv,
-                                        "song\0.vxm"sv, "so\x01ng"sv, "MUSIC\\\\"sv}) {
+    for (const std::string_view path : {"A\\\\B"sv, "\\\\server"sv, "C:\\\\"sv, ""sv, "1:\\X"sv, "A:B:C"sv,
+                                        "X\\...\\Y"sv, "song\0.vxm"sv, "so\x01ng"sv, "MUSIC\\\\"sv}) {
         EXPECT_FALSE(parseDosPath(path)) << path;
     }
 }

@@ -12,8 +12,12 @@ namespace {
 
 using DosSearching = DosOnTempFolder;
 
-uint16_t u16At(const uint8_t* bytes, size_t offset) { return uint16_t(bytes[offset] | bytes[offset + 1] << 8); }
-uint32_t u32At(const uint8_t* bytes, size_t offset) { return u16At(bytes, offset) | uint32_t(u16At(bytes, offset + 2)) << 16; }
+uint16_t u16At(const uint8_t* bytes, size_t offset) {
+    return uint16_t(bytes[offset] | bytes[offset + 1] << 8);
+}
+uint32_t u32At(const uint8_t* bytes, size_t offset) {
+    return u16At(bytes, offset) | uint32_t(u16At(bytes, offset + 2)) << 16;
+}
 
 TEST_F(DosSearching, FillsTheClassicRecordLayout) {
     const fs::path song = folder.file("song.vxm", std::string(70000, 'x'));
@@ -76,13 +80,11 @@ TEST_F(DosSearching, HiddenSystemAndDirectoryEntriesOnlyWhenAsked) {
 }
 
 TEST_F(DosSearching, PatternsSelectEntries) {
-    for (const char* name : {"a.vxm", "b.rad", "readme", "c.vxm"}) folder.file(name);
+    for (const char* name : {"a.vxm", "b.rad", "readme", "c.vxm"})
+        folder.file(name);
     const std::pair<const char*, std::set<std::string>> cases[] = {
-        {"*.VXM", {"A.VXM", "C.VXM"}},
-        {"*", {"README"}},
-        {"?.*", {"A.VXM", "B.RAD", "C.VXM"}},
-        {"C:\\*.RAD", {"B.RAD"}},
-        {"*.INS", {}},
+        {"*.VXM", {"A.VXM", "C.VXM"}}, {"*", {"README"}}, {"?.*", {"A.VXM", "B.RAD", "C.VXM"}},
+        {"C:\\*.RAD", {"B.RAD"}},      {"*.INS", {}},
     };
     for (const auto& [pattern, expected] : cases) {
         const auto found = names(pattern);
@@ -93,18 +95,22 @@ TEST_F(DosSearching, PatternsSelectEntries) {
 }
 
 TEST_F(DosSearching, AliasesStayWhenListedAgainAndWhenFilesAreAdded) {
-    for (const char* name : {"My Long Song Name.vxm", "Another Song.rad", "song.vxm", "Song.vxm", "x.y.z.ins"}) folder.file(name);
+    for (const char* name : {"My Long Song Name.vxm", "Another Song.rad", "song.vxm", "Song.vxm", "x.y.z.ins"})
+        folder.file(name);
     // DOS name -> the host file it opens.
     auto mapping = [&] {
         std::map<std::string, std::string> result;
-        for (const std::string& name : names()) result[name] = readThroughDos(name).value_or("<does not open>");
+        for (const std::string& name : names())
+            result[name] = readThroughDos(name).value_or("<does not open>");
         return result;
     };
     const auto first = mapping();
     EXPECT_EQ(mapping(), first);
-    for (const char* name : {"Zebra crossing.vxm", "a.vxm", "Yet Another Tune.hsc"}) folder.file(name);
+    for (const char* name : {"Zebra crossing.vxm", "a.vxm", "Yet Another Tune.hsc"})
+        folder.file(name);
     const auto later = mapping();
-    for (const auto& [dosName, host] : first) EXPECT_EQ(later.at(dosName), host) << dosName;
+    for (const auto& [dosName, host] : first)
+        EXPECT_EQ(later.at(dosName), host) << dosName;
 }
 
 TEST_F(DosSearching, FollowsLinkedDirectoriesAndSkipsDanglingLinks) {

@@ -41,17 +41,22 @@ TEST(Cp437, EveryByteHasItsOwnCharacter) {
         {0x01, U'\u263A'}, {0x7F, U'\u2302'}, {0x80, U'\u00C7'}, {0x9E, U'\u20A7'}, {0xAB, U'\u00BD'},
         {0xB3, U'\u2502'}, {0xDB, U'\u2588'}, {0xE1, U'\u00DF'}, {0xFE, U'\u25A0'}, {0xFF, U'\u00A0'},
     };
-    for (const auto& [byte, character] : anchors) EXPECT_EQ(cp437ToUnicode(byte, Cp437Controls::asGlyphs), character);
+    for (const auto& [byte, character] : anchors)
+        EXPECT_EQ(cp437ToUnicode(byte, Cp437Controls::asGlyphs), character);
     EXPECT_EQ(cp437ToUnicode(0x0A), U'\n');
 }
 
 TEST(Cp437, Utf8ConvertsBackWithAReplacementForTheRest) {
     EXPECT_EQ(utf8ToCp437("\xC2\xBD \xC3\xA9\xE2\x88\xA9 \xF0\x9F\x98\x80!"), "\xAB \x82\xEF ?!");
-    EXPECT_EQ(utf8ToCp437("a\xFF" "b\xC3", '#'), "a#b#");  // malformed bytes
-    EXPECT_EQ(utf8ToCp437("\xC0\xAF"), "??");              // overlong encoding of '/'
+    EXPECT_EQ(utf8ToCp437("a\xFF"
+                          "b\xC3",
+                          '#'),
+              "a#b#");                         // malformed bytes
+    EXPECT_EQ(utf8ToCp437("\xC0\xAF"), "??");  // overlong encoding of '/'
     const std::string all = [] {
         std::string bytes;
-        for (int byte = 1; byte < 256; ++byte) bytes += char(byte);
+        for (int byte = 1; byte < 256; ++byte)
+            bytes += char(byte);
         return bytes;
     }();
     EXPECT_EQ(utf8ToCp437(cp437ToUtf8(all, Cp437Controls::asGlyphs)), all);
@@ -70,7 +75,7 @@ TEST(DosMemory, AllocatesUntilTheLimitAndThenFails) {
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(dos.allocate(1), nullptr);
     EXPECT_NE(dos.allocate(0), nullptr);  // DOS hands out empty blocks too
-    std::memset(first, 0x11, 800);  // both blocks whole and apart
+    std::memset(first, 0x11, 800);        // both blocks whole and apart
     std::memset(second, 0x22, 224);
     EXPECT_EQ(first[799], 0x11);
     EXPECT_EQ(second[0], 0x22);
@@ -78,10 +83,11 @@ TEST(DosMemory, AllocatesUntilTheLimitAndThenFails) {
 
 TEST(DosMemory, DefaultLimitHoldsTheTrackerButNotMoreThanConventionalMemory) {
     DosMemory memory;
-    for (int block = 0; block < 64; ++block) ASSERT_NE(memory.allocate(108), nullptr);  // patterns
-    ASSERT_NE(memory.allocate(1148), nullptr);                                         // save buffer
-    ASSERT_NE(memory.allocate(1408), nullptr);                                         // directory buffer
-    EXPECT_EQ(memory.allocate(0xFFFF), nullptr);  // a megabyte does not fit below 640 KiB
+    for (int block = 0; block < 64; ++block)
+        ASSERT_NE(memory.allocate(108), nullptr);  // patterns
+    ASSERT_NE(memory.allocate(1148), nullptr);     // save buffer
+    ASSERT_NE(memory.allocate(1408), nullptr);     // directory buffer
+    EXPECT_EQ(memory.allocate(0xFFFF), nullptr);   // a megabyte does not fit below 640 KiB
 }
 
 TEST(DosProcess, TerminateThrowsTheExitCode) {
@@ -104,7 +110,7 @@ TEST(DosClock, ReadsTheConfiguredStartPlusElapsedTimeInBcd) {
     };
     const Case cases[] = {
         {0, 0, {0x00, 0x00, 0x00}},
-        {12 * 3600 + 34 * 60 + 56, 999'999'999, {0x12, 0x34, 0x56}},  // whole seconds only
+        {12 * 3600 + 34 * 60 + 56, 999'999'999, {0x12, 0x34, 0x56}},    // whole seconds only
         {23 * 3600 + 59 * 60 + 58, 3'000'000'000, {0x00, 0x00, 0x01}},  // past midnight
         {9 * 3600, 3'600'000'000'000 + 19'000'000'000, {0x10, 0x00, 0x19}},
     };

@@ -69,7 +69,8 @@ TEST(EditorsInTheProgram, TypingFillsRowsThroughTheKeyMapAndTheScreenShowsIt) {
     RunningVorbix run;
     run.moveTo(700, 8);
     for (const Typed& typed : kSession)
-        for (BiosKey k : typed.keys) run.key(k);
+        for (BiosKey k : typed.keys)
+            run.key(k);
     Tracker& t = run.t();
     for (const StoredEvent& s : kStored) {
         SCOPED_TRACE(testing::Message() << "row " << s.row << " track " << s.track);

@@ -17,7 +17,9 @@ namespace {
 using test::EditorTest;
 using test::key;
 
-std::string text(const RowText& row) { return std::string(row.data()); }
+std::string text(const RowText& row) {
+    return std::string(row.data());
+}
 
 const char B = '\xFF';      // the blank that clears a cell
 const char Sharp = '\xAB';  // ½, the sharp sign
@@ -78,20 +80,23 @@ void fillPattern(Tracker& t) {
     t.editor.orderPosition = 2;
     for (int row = 0; row < kRowsPerPattern; ++row)
         for (int track = 0; track < kTrackCount; ++track)
-            t.song.setEvent(kPattern, row, track,
-                            Event{uint8_t(row % 12 + 1), uint8_t(track % 8), uint8_t(row % 26 + 1), uint8_t(track),
-                                  uint8_t(row)});
+            t.song.setEvent(
+                kPattern, row, track,
+                Event{uint8_t(row % 12 + 1), uint8_t(track % 8), uint8_t(row % 26 + 1), uint8_t(track), uint8_t(row)});
 }
 
 std::string rowOf(Tracker& t, int row) {
     Event events[kTrackCount];
-    for (int track = 0; track < kTrackCount; ++track) events[track] = t.song.event(kPattern, row, track);
+    for (int track = 0; track < kTrackCount; ++track)
+        events[track] = t.song.event(kPattern, row, track);
     return text(patternRowText(row, events));
 }
 
 // The line each of the fifteen places of the view starts on; place 7 is the
 // double-height cursor row.
-int lineOfPlace(int place) { return place < 7 ? 278 + 12 * place : place == 7 ? 366 : 390 + 12 * (place - 8); }
+int lineOfPlace(int place) {
+    return place < 7 ? 278 + 12 * place : place == 7 ? 366 : 390 + 12 * (place - 8);
+}
 
 TEST_F(EditorTest, TheViewShowsFifteenRowsAroundTheCursorRowAndBlanksOutsideThePattern) {
     fillPattern(t());
@@ -131,13 +136,13 @@ struct CursorCase {
 };
 
 const CursorCase kCursorCases[] = {
-    {0, 40, 63},    // note of track 0: three cells
-    {1, 64, 71},    // instrument
-    {2, 80, 87},    // command
-    {3, 88, 95},    // parameter tens
-    {4, 96, 103},   // parameter ones
-    {20, 328, 351}, // note of track 4
-    {44, 672, 679}, // parameter ones of track 8
+    {0, 40, 63},     // note of track 0: three cells
+    {1, 64, 71},     // instrument
+    {2, 80, 87},     // command
+    {3, 88, 95},     // parameter tens
+    {4, 96, 103},    // parameter ones
+    {20, 328, 351},  // note of track 4
+    {44, 672, 679},  // parameter ones of track 8
 };
 
 TEST_F(EditorTest, TheCursorHighlightsItsFieldInPlaneZeroAndErasingClearsItsTrack) {
@@ -246,7 +251,8 @@ struct Audition {
 Audition lastAudition(const std::vector<Opl2Write>& writes) {
     Audition a;
     for (const Opl2Write& w : writes)
-        if (w.reg == 0xB8) a = {(w.value & 0x20) != 0, w.value >> 2 & 7};
+        if (w.reg == 0xB8)
+            a = {(w.value & 0x20) != 0, w.value >> 2 & 7};
     return a;
 }
 

@@ -22,7 +22,8 @@ struct TableState {
 
 std::ostream& operator<<(std::ostream& out, const TableState& s) {
     out << "{length " << s.length << ", position " << s.position << ", entries";
-    for (uint8_t e : s.entries) out << ' ' << int(e);
+    for (uint8_t e : s.entries)
+        out << ' ' << int(e);
     return out << '}';
 }
 
@@ -39,7 +40,10 @@ const TableCase kTableCases[] = {
     {"insert at the first entry", {{4, 0}, 1, 0}, Command::Insert, {{4, 4}, 2, 0}, true},
     {"delete pulls the following entries down", {{3, 7, 5}, 3, 1}, Command::Delete, {{3, 5, 5}, 2, 1}, true},
     {"delete at the first of several", {{3, 7, 5}, 3, 0}, Command::Delete, {{7, 5, 5}, 2, 0}, true},
-    {"delete of the last entry moves back, its value stays", {{3, 7, 5}, 3, 2}, Command::Delete, {{3, 7, 5}, 2, 1},
+    {"delete of the last entry moves back, its value stays",
+     {{3, 7, 5}, 3, 2},
+     Command::Delete,
+     {{3, 7, 5}, 2, 1},
      true},
     {"delete of the only entry makes it pattern 0", {{8, 6}, 1, 0}, Command::Delete, {{0, 6}, 1, 0}, true},
     {"previous at the first entry", {{3, 7}, 2, 0}, Command::Previous, {{3, 7}, 2, 0}, false},
@@ -54,12 +58,18 @@ const TableCase kTableCases[] = {
 
 void run(Tracker& t, Command command) {
     switch (command) {
-    case Command::Previous: return previousPosition(t);
-    case Command::Next: return nextPosition(t);
-    case Command::NumberUp: return patternNumberUp(t);
-    case Command::NumberDown: return patternNumberDown(t);
-    case Command::Insert: return insertEntry(t);
-    case Command::Delete: return deleteEntry(t);
+        case Command::Previous:
+            return previousPosition(t);
+        case Command::Next:
+            return nextPosition(t);
+        case Command::NumberUp:
+            return patternNumberUp(t);
+        case Command::NumberDown:
+            return patternNumberDown(t);
+        case Command::Insert:
+            return insertEntry(t);
+        case Command::Delete:
+            return deleteEntry(t);
     }
 }
 
@@ -82,7 +92,8 @@ TEST_F(EditorTest, EachPatternTableCommandChangesTheTableAsItsRuleSays) {
 }
 
 TEST_F(EditorTest, AFullTableTakesNoInsert) {
-    for (int i = 0; i < kOrderTableSize; ++i) t().song.orderTable[i] = uint8_t(i % 64);
+    for (int i = 0; i < kOrderTableSize; ++i)
+        t().song.orderTable[i] = uint8_t(i % 64);
     t().song.songLength = kOrderTableSize;
     t().editor.orderPosition = 5;
     t().song.edited = 0;
@@ -117,7 +128,8 @@ constexpr int kLineY[5] = {14, 27, 44, 70, 83};
 
 TEST_F(EditorTest, ThePatternTableShowsFiveLinesAroundThePositionAndBlanksPastTheEnds) {
     // Entry i holds pattern i + 61 (mod 64), so no two neighbours look alike.
-    for (int i = 0; i < kOrderTableSize; ++i) t().song.orderTable[i] = uint8_t((i + 61) % 64);
+    for (int i = 0; i < kOrderTableSize; ++i)
+        t().song.orderTable[i] = uint8_t((i + 61) % 64);
     for (const ViewCase& c : kViewCases) {
         SCOPED_TRACE(c.name);
         t().song.songLength = uint8_t(c.length);

@@ -87,8 +87,8 @@ TEST(HscInstruments, RecordBytesGoToTheirRegistersAndNamesStayUnnamed) {
         InstrumentByte reg;
         uint8_t fileByte;  // 1st to 11th of the record
     };
-    const Where order[] = {{kCar20, 1}, {kMod20, 2}, {kCar40, 3}, {kMod40, 4}, {kCar60, 5}, {kMod60, 6},
-                           {kCar80, 7}, {kMod80, 8}, {kC0, 9},     {kCarE0, 10}, {kModE0, 11}};
+    const Where order[] = {{kCar20, 1}, {kMod20, 2}, {kCar40, 3}, {kMod40, 4},  {kCar60, 5}, {kMod60, 6},
+                           {kCar80, 7}, {kMod80, 8}, {kC0, 9},    {kCarE0, 10}, {kModE0, 11}};
     for (const Where& w : order) {
         SCOPED_TRACE(int(w.fileByte));
         EXPECT_EQ(s.song.instrument(1).registers[w.reg], w.fileByte);
@@ -108,7 +108,8 @@ TEST(HscInstruments, RecordBytesGoToTheirRegistersAndNamesStayUnnamed) {
 std::vector<int> patternsRead(const Song& song) {
     std::vector<int> read;
     for (int p = 0; p < kPatternCount; ++p)
-        if (song.event(p, 5, 4).note != 0) read.push_back(p);
+        if (song.event(p, 5, 4).note != 0)
+            read.push_back(p);
     return read;
 }
 
@@ -122,7 +123,8 @@ struct OrderCase {
 
 TEST(HscOrderList, SongLengthHighestPatternAndTheOrderTable) {
     std::vector<uint8_t> all51(51);
-    for (size_t i = 0; i < all51.size(); ++i) all51[i] = uint8_t(i % 3);
+    for (size_t i = 0; i < all51.size(); ++i)
+        all51[i] = uint8_t(i % 3);
     std::vector<uint8_t> last51 = all51;
     last51[50] = 5;
     const OrderCase cases[] = {
@@ -137,14 +139,16 @@ TEST(HscOrderList, SongLengthHighestPatternAndTheOrderTable) {
     for (const OrderCase& c : cases) {
         SCOPED_TRACE(c.what);
         HscImage file(8);
-        for (int p = 0; p < 8; ++p) file.cell(p, 5, 4, 13, 0);
+        for (int p = 0; p < 8; ++p)
+            file.cell(p, 5, 4, 13, 0);
         file.order(c.order);
         HscSong s;
         s.song.orderTable[60] = 99;  // the entries beyond the 51 read become 0
         readHscSong(file.bytes(), s.song);
         EXPECT_EQ(s.song.songLength, c.songLength);
         EXPECT_EQ(patternsRead(s.song), c.patternsRead);
-        for (size_t k = 0; k < c.orderTable.size(); ++k) EXPECT_EQ(s.song.orderTable[k], c.orderTable[k]) << k;
+        for (size_t k = 0; k < c.orderTable.size(); ++k)
+            EXPECT_EQ(s.song.orderTable[k], c.orderTable[k]) << k;
         EXPECT_EQ(s.song.orderTable[60], 0);
     }
 }
@@ -191,10 +195,9 @@ TEST(HscSecondPass, InstrumentAndVolumeCarryIntoNotes) {
         Event event;
     };
     const Expect expected[] = {
-        {1, 3, {0, 0, 5, 0, 0}},   {2, 3, {1, 2, 5, 0, 0}},   {3, 3, {1, 2, 5, 4, 18}},
-        {4, 3, {1, 2, 5, 4, 18}},  {5, 3, {0, 0, 0, 4, 42}},  {6, 3, {1, 2, 5, 1, 3}},
-        {7, 3, {1, 2, 5, 4, 42}},  {8, 3, {0, 0, 2, 0, 0}},   {9, 3, {1, 2, 2, 0, 0}},
-        {10, 0, {1, 1, 1, 0, 0}},  {10, 8, {1, 1, 9, 4, 13}}, {11, 8, {1, 1, 9, 4, 63}},
+        {1, 3, {0, 0, 5, 0, 0}},  {2, 3, {1, 2, 5, 0, 0}},  {3, 3, {1, 2, 5, 4, 18}},  {4, 3, {1, 2, 5, 4, 18}},
+        {5, 3, {0, 0, 0, 4, 42}}, {6, 3, {1, 2, 5, 1, 3}},  {7, 3, {1, 2, 5, 4, 42}},  {8, 3, {0, 0, 2, 0, 0}},
+        {9, 3, {1, 2, 2, 0, 0}},  {10, 0, {1, 1, 1, 0, 0}}, {10, 8, {1, 1, 9, 4, 13}}, {11, 8, {1, 1, 9, 4, 63}},
         {12, 8, {1, 1, 9, 0, 0}},
     };
     for (const Expect& e : expected) {
@@ -228,7 +231,7 @@ TEST(HscSecondPass, FollowsTheOrderOfFirstAppearanceAndConvertsEachPatternOnce) 
 struct TempoCase {
     const char* what;
     std::vector<std::pair<int, std::pair<uint8_t, uint8_t>>> row0;  // track, N, E
-    std::vector<Event> expected;                                     // tracks 0..8 of row 0
+    std::vector<Event> expected;                                    // tracks 0..8 of row 0
 };
 
 TEST(HscTempo, SpeedTwoAndTheSlowTimerGoIntoFreeTracksOfTheFirstOrderedPattern) {
@@ -254,22 +257,26 @@ TEST(HscTempo, SpeedTwoAndTheSlowTimerGoIntoFreeTracksOfTheFirstOrderedPattern) 
         SCOPED_TRACE(c.what);
         HscImage file(3);
         file.order({2, 0});
-        for (const auto& [track, cell] : c.row0) file.cell(2, 0, track, cell.first, cell.second);
+        for (const auto& [track, cell] : c.row0)
+            file.cell(2, 0, track, cell.first, cell.second);
         HscSong s;
         readHscSong(file.bytes(), s.song);
         for (int track = 0; track < kTrackCount; ++track)
             EXPECT_EQ(s.song.event(2, 0, track), c.expected[size_t(track)]) << "track " << track;
-        for (int track = 0; track < kTrackCount; ++track) EXPECT_EQ(s.song.event(0, 0, track), none);
+        for (int track = 0; track < kTrackCount; ++track)
+            EXPECT_EQ(s.song.event(0, 0, track), none);
     }
 }
 
 TEST(HscTempo, ARowWithoutAFreeTrackGetsNothing) {
     HscImage file;
     file.order({0});
-    for (int track = 0; track < kTrackCount; ++track) file.cell(0, 0, track, 0, 0x11);
+    for (int track = 0; track < kTrackCount; ++track)
+        file.cell(0, 0, track, 0, 0x11);
     HscSong s;
     readHscSong(file.bytes(), s.song);
-    for (int track = 0; track < kTrackCount; ++track) EXPECT_EQ(s.song.event(0, 0, track), (Event{0, 0, 0, 1, 1}));
+    for (int track = 0; track < kTrackCount; ++track)
+        EXPECT_EQ(s.song.event(0, 0, track), (Event{0, 0, 0, 1, 1}));
 }
 
 }  // namespace

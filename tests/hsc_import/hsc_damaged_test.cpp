@@ -14,7 +14,8 @@ namespace {
 void expectPlayableSong(const Song& song, int patternsWritten = kPatternCount) {
     ASSERT_GE(song.songLength, 1);
     ASSERT_LE(song.songLength, 51);
-    for (uint8_t entry : song.orderTable) ASSERT_LT(entry, kPatternCount);
+    for (uint8_t entry : song.orderTable)
+        ASSERT_LT(entry, kPatternCount);
     for (int p = 0; p < patternsWritten; ++p)
         for (int row = 0; row < kRowsPerPattern; ++row)
             for (int track = 0; track < kTrackCount; ++track) {
@@ -57,7 +58,8 @@ TEST(HscDamaged, RandomBytesNeverReachOutsideTheSong) {
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE(round);
         std::vector<uint8_t> bytes(std::uniform_int_distribution<size_t>(0, kHscReadLimit + 500)(random));
-        for (uint8_t& b : bytes) b = uint8_t(random());
+        for (uint8_t& b : bytes)
+            b = uint8_t(random());
         // Half the rounds have an order list that plays many patterns.
         if (round % 2 && bytes.size() > hsc_layout::kPatternsOffset)
             for (size_t i = 0; i < hsc_layout::kOrderListEntries; ++i)

@@ -14,7 +14,7 @@ namespace vx::test {
 // A HSC song image built byte by byte: 128 instrument records, the order
 // list (all FFh, no song) and `patterns` empty patterns.
 class HscImage {
-public:
+  public:
     explicit HscImage(int patterns = 1)
         : bytes_(hsc_layout::kPatternsOffset + size_t(patterns) * hsc_layout::kPatternRecordBytes, 0) {
         std::fill(bytes_.begin() + hsc_layout::kOrderListOffset, bytes_.begin() + hsc_layout::kPatternsOffset,
@@ -23,7 +23,8 @@ public:
 
     HscImage& order(const std::vector<uint8_t>& entries) {
         size_t i = hsc_layout::kOrderListOffset;
-        for (uint8_t e : entries) bytes_[i++] = e;
+        for (uint8_t e : entries)
+            bytes_[i++] = e;
         return *this;
     }
     HscImage& cell(int pattern, int row, int channel, uint8_t note, uint8_t command) {
@@ -34,12 +35,13 @@ public:
         return *this;
     }
     HscImage& instrumentRecord(int record, const std::vector<uint8_t>& registers) {
-        std::copy(registers.begin(), registers.end(), bytes_.begin() + long(record) * long(hsc_layout::kInstrumentRecordBytes));
+        std::copy(registers.begin(), registers.end(),
+                  bytes_.begin() + long(record) * long(hsc_layout::kInstrumentRecordBytes));
         return *this;
     }
     const std::vector<uint8_t>& bytes() const { return bytes_; }
 
-private:
+  private:
     std::vector<uint8_t> bytes_;
 };
 

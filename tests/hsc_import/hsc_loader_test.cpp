@@ -62,7 +62,8 @@ TEST(HscLoader, AnUpperCaseNameIsNoHscSong) {
 std::vector<int> keyOnBlocks(const std::vector<Opl2Write>& log, size_t from) {
     std::vector<int> blocks;
     for (size_t i = from; i < log.size(); ++i)
-        if (log[i].reg == 0xB0 && (log[i].value & 0x20)) blocks.push_back((log[i].value >> 2) & 7);
+        if (log[i].reg == 0xB0 && (log[i].value & 0x20))
+            blocks.push_back((log[i].value >> 2) & 7);
     return blocks;
 }
 
@@ -85,7 +86,8 @@ TEST(HscInTheProgram, AClickedHscSongLoadsAndPlaysItsNotes) {
     EXPECT_EQ(blocks.front(), 3);
     // Instrument C's modulator 20h byte reached the chip (channel 0's modulator is slot 0).
     bool instrumentWritten = false;
-    for (size_t i = before; i < log.size(); ++i) instrumentWritten |= log[i].reg == 0x20 && log[i].value == 0x21;
+    for (size_t i = before; i < log.size(); ++i)
+        instrumentWritten |= log[i].reg == 0x20 && log[i].value == 0x21;
     EXPECT_TRUE(instrumentWritten);
 }
 

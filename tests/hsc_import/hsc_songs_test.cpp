@@ -23,7 +23,8 @@ TEST(HscSongs, EverySongImportsWithItsInstrumentsOrderAndPatterns) {
     VX_REQUIRE_TESTDATA(kSongs);
     int songs = 0;
     for (const auto& entry : std::filesystem::directory_iterator(kSongs)) {
-        if (entry.path().extension() != ".HSC") continue;
+        if (entry.path().extension() != ".HSC")
+            continue;
         SCOPED_TRACE(entry.path().filename().string());
         ++songs;
         const std::vector<uint8_t> file = test::readWholeFile(entry.path());
@@ -53,11 +54,13 @@ TEST(HscSongs, EverySongImportsWithItsInstrumentsOrderAndPatterns) {
                 continue;
             }
             bool ordered = false;
-            for (int i = 0; i < song.songLength; ++i) ordered |= song.orderTable[i] == p;
+            for (int i = 0; i < song.songLength; ++i)
+                ordered |= song.orderTable[i] == p;
             for (int row = 0; row < kRowsPerPattern; ++row)
                 for (int track = 0; track < kTrackCount; ++track) {
                     const Event e = song.event(p, row, track);
-                    if (e.note == 0) continue;
+                    if (e.note == 0)
+                        continue;
                     ++notes;
                     if (ordered) {
                         ASSERT_GE(e.instrument, 1) << "pattern " << p << " row " << row << " track " << track;
@@ -124,12 +127,11 @@ TEST(HscSongs, Jungle_EventsAndInstrumentByHand) {
     EXPECT_EQ(a.registers[kCarE0], 0x00);
     EXPECT_EQ(a.registers[kModE0], 0x01);
     const SpotCase cases[] = {
-        {0, 0, 0, {1, 3, 1, 7, 2}},  // 25h, speed 2 inserted
-        {0, 0, 1, {8, 2, 2, 7, 0}},  // 20h, 18.2 Hz inserted
-        {0, 0, 4, {1, 5, 5, 0, 0}},  // 3Dh
-        {0, 0, 7, {0, 0, 0, 0, 0}},
-        {0, 2, 6, {8, 3, 7, 0, 0}},  // 2Ch
-        {0, 1, 7, {5, 3, 8, 0, 0}},  // 29h
+        {0, 0, 0, {1, 3, 1, 7, 2}},                              // 25h, speed 2 inserted
+        {0, 0, 1, {8, 2, 2, 7, 0}},                              // 20h, 18.2 Hz inserted
+        {0, 0, 4, {1, 5, 5, 0, 0}},                              // 3Dh
+        {0, 0, 7, {0, 0, 0, 0, 0}}, {0, 2, 6, {8, 3, 7, 0, 0}},  // 2Ch
+        {0, 1, 7, {5, 3, 8, 0, 0}},                              // 29h
     };
     for (const SpotCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "row " << c.row << " track " << c.track);
@@ -143,19 +145,19 @@ TEST(HscSongs, Crystal_InstrumentChangesVolumesAndLevelsByHand) {
     test::HscSong s;
     readHscSong(test::readWholeFile(path), s.song);
     const SpotCase cases[] = {
-        {0, 0, 0, {1, 1, 1, 3, 9}},    // 0Dh B0h: modulator level digit 9
-        {0, 0, 1, {0, 0, 1, 7, 2}},    // 80h 00h, then speed 2 inserted
-        {0, 0, 2, {0, 0, 3, 7, 0}},    // 80h 02h, then 18.2 Hz inserted
-        {0, 0, 5, {0, 0, 0, 7, 2}},    // 00h F1h
-        {0, 0, 6, {1, 1, 7, 4, 52}},   // 0Dh C1h
-        {0, 3, 1, {1, 1, 1, 4, 38}},   // 0Dh C3h
-        {0, 5, 1, {1, 2, 1, 4, 38}},   // 19h 00h: volume carried
-        {0, 1, 6, {0, 0, 0, 2, 15}},   // 00h 2Fh
-        {0, 4, 6, {1, 2, 7, 2, 15}},   // 19h 2Fh: own command, no volume
-        {0, 40, 6, {1, 1, 7, 4, 52}},  // 0Dh 00h
-        {0, 2, 4, {8, 2, 3, 0, 0}},    // 20h after 80h 02h
-        {0, 32, 2, {11, 2, 3, 4, 63}}, // 23h C0h
-        {0, 33, 2, {0, 0, 0, 0, 0}},   // 7Fh
+        {0, 0, 0, {1, 1, 1, 3, 9}},     // 0Dh B0h: modulator level digit 9
+        {0, 0, 1, {0, 0, 1, 7, 2}},     // 80h 00h, then speed 2 inserted
+        {0, 0, 2, {0, 0, 3, 7, 0}},     // 80h 02h, then 18.2 Hz inserted
+        {0, 0, 5, {0, 0, 0, 7, 2}},     // 00h F1h
+        {0, 0, 6, {1, 1, 7, 4, 52}},    // 0Dh C1h
+        {0, 3, 1, {1, 1, 1, 4, 38}},    // 0Dh C3h
+        {0, 5, 1, {1, 2, 1, 4, 38}},    // 19h 00h: volume carried
+        {0, 1, 6, {0, 0, 0, 2, 15}},    // 00h 2Fh
+        {0, 4, 6, {1, 2, 7, 2, 15}},    // 19h 2Fh: own command, no volume
+        {0, 40, 6, {1, 1, 7, 4, 52}},   // 0Dh 00h
+        {0, 2, 4, {8, 2, 3, 0, 0}},     // 20h after 80h 02h
+        {0, 32, 2, {11, 2, 3, 4, 63}},  // 23h C0h
+        {0, 33, 2, {0, 0, 0, 0, 0}},    // 7Fh
     };
     for (const SpotCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "row " << c.row << " track " << c.track);

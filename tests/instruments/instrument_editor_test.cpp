@@ -13,15 +13,18 @@ namespace {
 constexpr int kCurrentLine = 568;
 constexpr int kHelpLine = 672;
 
-BiosKey typed(char c, uint8_t scan = 0x10) { return {scan, uint8_t(c)}; }
+BiosKey typed(char c, uint8_t scan = 0x10) {
+    return {scan, uint8_t(c)};
+}
 
 class InstrumentEditorTest : public test::InstrumentScreenTest {
-protected:
+  protected:
     InstrumentEditorTest() {
         // Old picture everywhere, so text that should wipe a cell shows when it does not.
         Machine& pc = rig.pc();
         planar::beginDirectWrites(pc, kTextPlanes);
-        for (uint32_t a = 0; a < Vga::kPlaneSize; ++a) pc.vga.writeMemory(a, 0xA5);
+        for (uint32_t a = 0; a < Vga::kPlaneSize; ++a)
+            pc.vga.writeMemory(a, 0xA5);
         planar::endWrites(pc);
         t().editor.editMode = true;
         t().shell.focus = Focus::InstrumentEditor;
@@ -79,7 +82,8 @@ TEST_F(InstrumentEditorTest, DigitsChangeTheFieldUnderTheCursorWithinItsRange) {
 
         EXPECT_EQ(edited.registers[c.byte], c.after);
         for (int r = 0; r < kInstrumentRegisterCount; ++r) {
-            if (r == c.byte) continue;
+            if (r == c.byte)
+                continue;
             EXPECT_EQ(edited.registers[r], before.registers[r]) << "register " << r;
         }
         EXPECT_EQ(std::memcmp(edited.name, before.name, kInstrumentNameBytes), 0);
@@ -102,7 +106,8 @@ TEST_F(InstrumentEditorTest, BitsNoFieldCoversSurviveUntilAFieldIsEdited) {
 
 TEST_F(InstrumentEditorTest, TypingANameStoresTheCharactersAndMovesTheCursor) {
     setName(0, "unnamed");
-    for (char c : std::string("Bass")) instrumentEditorKey(t(), typed(c));
+    for (char c : std::string("Bass"))
+        instrumentEditorKey(t(), typed(c));
 
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(instrument(0).name), 7), "Bassmed");
     EXPECT_EQ(instrument(0).name[7], kNameBlank);
@@ -142,11 +147,11 @@ TEST_F(InstrumentEditorTest, OtherKeysInADigitColumnOnlyPlayNotes) {
         bool sounds;
     };
     const Case cases[] = {
-        {{0x2C, 'z'}, true},   // C
-        {{0x10, 'q'}, true},   // C an octave up
-        {{0x0E, 0x08}, false}, // Backspace
-        {{0x01, 0x1B}, false}, // Escape
-        {{0x4D, 0x00}, false}, // Right arrow
+        {{0x2C, 'z'}, true},    // C
+        {{0x10, 'q'}, true},    // C an octave up
+        {{0x0E, 0x08}, false},  // Backspace
+        {{0x01, 0x1B}, false},  // Escape
+        {{0x4D, 0x00}, false},  // Right arrow
     };
     setRegisters(3, {0x21, 0x10, 0xF2, 0x53, 0x01, 0x31, 0x00, 0xF4, 0x56, 0x02, 0x0C});
     t().editor.currentInstrument = 3;
@@ -168,7 +173,8 @@ TEST_F(InstrumentEditorTest, OtherKeysInADigitColumnOnlyPlayNotes) {
         }
         auto written = [&](uint8_t reg) {
             for (auto it = writes.rbegin(); it != writes.rend(); ++it)
-                if (it->reg == reg) return int(it->value);
+                if (it->reg == reg)
+                    return int(it->value);
             return -1;
         };
         EXPECT_EQ(written(0x32), 0x21) << "modulator 20h of channel 8";
@@ -184,9 +190,10 @@ TEST_F(InstrumentEditorTest, TheLineShowsNameAndAllFieldsInTheirPlaces) {
     setRegisters(1, {0x2C, 0x8A, 0xF2, 0x47, 0x01, 0xC1, 0x57, 0x9A, 0x0F, 0x03, 0x0D});
     t().editor.currentInstrument = 1;
     drawInstrumentList(t());
-    //                                         0         1         2         3         4         5         6         7         8
+    //                                         0         1         2         3         4         5         6         7 8
     //                                         0123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890
-    EXPECT_EQ(lineText(kCurrentLine, 0, 90, true), "B  Lead guitar           12 0 1 0 0 10 2 15 02 04 07 1  01 0 0 1 1 23 1 09 10 00 15 3  1 6");
+    EXPECT_EQ(lineText(kCurrentLine, 0, 90, true),
+              "B  Lead guitar           12 0 1 0 0 10 2 15 02 04 07 1  01 0 0 1 1 23 1 09 10 00 15 3  1 6");
 }
 
 TEST_F(InstrumentEditorTest, AZeroByteInANameDoesNotCutTheLineShort) {
@@ -209,8 +216,8 @@ TEST_F(InstrumentEditorTest, TheListShowsFiveInstrumentsEachSideAndBlanksBeyondT
         const char* shows;  // the first 23 characters, as far as the line uses them
     };
     const Case cases[] = {
-        {0, 504, "                       "}, {0, 552, "                       "},
-        {0, 594, "B  unnamed             "}, {0, 642, "F  unnamed             "},
+        {0, 504, "                       "},  {0, 552, "                       "},
+        {0, 594, "B  unnamed             "},  {0, 642, "F  unnamed             "},
         {25, 504, "U  unnamed             "}, {25, 552, "Y  unnamed             "},
         {25, 594, "                       "}, {25, 642, "                       "},
         {12, 504, "H  unnamed             "}, {12, 642, "R  unnamed             "},

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "support/file_size_limit.h"
 #include <signal.h>
 #include <sys/resource.h>
+#include "support/file_size_limit.h"
 
 #include <algorithm>
 #include <array>
@@ -44,7 +44,8 @@ Bytes withMarker(size_t size, size_t at, const char* marker) {
 
 TEST(InstrumentFileFormat, TheOwnFileInterleavesModulatorAndCarrierAndEndsInZero) {
     Instrument c = Instrument::defaultInstrument();
-    for (int r = 0; r < kInstrumentRegisterCount; ++r) c.registers[r] = uint8_t(r + 1);
+    for (int r = 0; r < kInstrumentRegisterCount; ++r)
+        c.registers[r] = uint8_t(r + 1);
     const InstrumentFileImage expected = {0x01, 0x06, 0x02, 0x07, 0x03, 0x08, 0x04, 0x09, 0x05, 0x0A, 0x0B, 0x00};
     EXPECT_EQ(encodeInstrumentFile(c), expected);
 }
@@ -52,7 +53,8 @@ TEST(InstrumentFileFormat, TheOwnFileInterleavesModulatorAndCarrierAndEndsInZero
 TEST(InstrumentFileFormat, EachLayoutIsRecognisedByItsMarkerAndReadFromItsOwnPlaces) {
     // An AIE file: register bytes at 23..33 hold their own offsets.
     Bytes aie = withMarker(34, 20, "AIE");
-    for (uint8_t i = 23; i < 34; ++i) aie[i] = i;
+    for (uint8_t i = 23; i < 34; ++i)
+        aie[i] = i;
     Bytes aieShort(aie.begin(), aie.begin() + 30);
     // A SCRI file: the own order at 16..26, the release nibbles inverted.
     Bytes scri = withMarker(80, 76, "SCRI");
@@ -77,13 +79,23 @@ TEST(InstrumentFileFormat, EachLayoutIsRecognisedByItsMarkerAndReadFromItsOwnPla
         {"empty", {}, InstrumentFileLayout::own, {}},
         {"AIE", aie, InstrumentFileLayout::aie, {33, 31, 24, 26, 28, 32, 30, 23, 25, 27, 29}},
         {"AIE, cut short", aieShort, InstrumentFileLayout::aie, {0, 0, 24, 26, 28, 0, 0, 23, 25, 27, 29}},
-        {"SCRI: release nibbles inverted", scri, InstrumentFileLayout::scri,
+        {"SCRI: release nibbles inverted",
+         scri,
+         InstrumentFileLayout::scri,
          {0x21, 0x10, 0xF2, 0x35, 0x01, 0x31, 0x00, 0xF4, 0x50, 0x02, 0x0C}},
-        {"both markers: AIE is looked for first", both, InstrumentFileLayout::aie,
-         {both[33], both[31], both[24], both[26], both[28], both[32], both[30], both[23], both[25], both[27], both[29]}},
-        {"a SCRI marker cut off is no marker", scriTooShort, InstrumentFileLayout::own,
+        {"both markers: AIE is looked for first",
+         both,
+         InstrumentFileLayout::aie,
+         {both[33], both[31], both[24], both[26], both[28], both[32], both[30], both[23], both[25], both[27],
+          both[29]}},
+        {"a SCRI marker cut off is no marker",
+         scriTooShort,
+         InstrumentFileLayout::own,
          {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}},
-        {"no instrument at all", sbi, InstrumentFileLayout::own, {'S', 'I', 'H', 'm', 'o', 'B', 0x1A, 'a', 'm', 'n', 'd'}},
+        {"no instrument at all",
+         sbi,
+         InstrumentFileLayout::own,
+         {'S', 'I', 'H', 'm', 'o', 'B', 0x1A, 'a', 'm', 'n', 'd'}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -94,7 +106,7 @@ TEST(InstrumentFileFormat, EachLayoutIsRecognisedByItsMarkerAndReadFromItsOwnPla
 }
 
 class InstrumentFiles : public test::InstrumentScreenTest {
-protected:
+  protected:
     std::filesystem::path drive() { return rig.folder.path(); }
     void putFile(const std::string& name, const Bytes& bytes) {
         std::ofstream out(drive() / name, std::ios::binary);
@@ -109,7 +121,9 @@ protected:
         std::strcpy(t().fields.filename, name);
     }
     std::string status() { return lineText(kStatusLine, kStatusByteColumn, 32, true); }
-    std::string nameOf(int number) { return {reinterpret_cast<const char*>(instrument(number).name), kInstrumentNameBytes}; }
+    std::string nameOf(int number) {
+        return {reinterpret_cast<const char*>(instrument(number).name), kInstrumentNameBytes};
+    }
 };
 
 std::string padded(const std::string& text, size_t size, char pad = '\xFF') {
@@ -125,8 +139,9 @@ TEST_F(InstrumentFiles, ALoadedFileFillsTheCurrentInstrumentAndNamesItAfterTheFi
     };
     const Case cases[] = {
         {"Bass.ins", "Bass.ins"},
-        {"A b.ins", "A\xFF"
-                    "b.ins"},
+        {"A b.ins",
+         "A\xFF"
+         "b.ins"},
         {"Averylongnam.ins", "Averylongnam"},  // at most twelve characters
     };
     putFile("x.ins", {0x21, 0x31, 0x10, 0x00, 0xF2, 0xF4, 0x53, 0x56, 0x01, 0x02, 0x0C, 0x00});
@@ -170,8 +185,7 @@ TEST_F(InstrumentFiles, TheLoaderHandsUnrecognisedFilesToTheInstrumentReader) {
     loadFile(t());
 
     EXPECT_EQ(nameOf(4), padded("Broken.vxm", kInstrumentNameBytes));
-    EXPECT_EQ(registersOf(instrument(4).registers),
-              (Registers{'T', 'n', ' ', 'a', 'e', 'u', 'e', 'n', 'm', ' ', 'h'}));
+    EXPECT_EQ(registersOf(instrument(4).registers), (Registers{'T', 'n', ' ', 'a', 'e', 'u', 'e', 'n', 'm', ' ', 'h'}));
 }
 
 // The replay takes an instrument's bytes when it starts a note: a load while
@@ -198,7 +212,8 @@ TEST_F(InstrumentFiles, LoadingWhileASongPlaysKeepsItPlayingAndTheNextNoteUsesTh
     }
     auto last = [&](uint8_t reg) {
         for (auto it = writes.rbegin(); it != writes.rend(); ++it)
-            if (it->reg == reg) return int(it->value);
+            if (it->reg == reg)
+                return int(it->value);
         return -1;
     };
     EXPECT_EQ(last(0x20), 0x21) << "modulator 20h of channel 0";
@@ -218,7 +233,8 @@ TEST_F(InstrumentFiles, SaveInstrWritesTheOwnFileUnderTheFieldsNameWithItsExtens
         {"lead.vxm", "lead.ins"},
         {"averylongnam", "averylon.ins"},
     };
-    for (int r = 0; r < kInstrumentRegisterCount; ++r) instrument(2).registers[r] = uint8_t(r + 1);
+    for (int r = 0; r < kInstrumentRegisterCount; ++r)
+        instrument(2).registers[r] = uint8_t(r + 1);
     t().editor.currentInstrument = 2;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
@@ -232,7 +248,8 @@ TEST_F(InstrumentFiles, SaveInstrWritesTheOwnFileUnderTheFieldsNameWithItsExtens
         for (const auto& entry : std::filesystem::directory_iterator(drive())) {
             std::string host = entry.path().filename().string();
             std::transform(host.begin(), host.end(), host.begin(), ::tolower);
-            if (host != c.written) continue;
+            if (host != c.written)
+                continue;
             found = true;
             EXPECT_EQ(fileBytes(entry.path().filename().string()),
                       (Bytes{0x01, 0x06, 0x02, 0x07, 0x03, 0x08, 0x04, 0x09, 0x05, 0x0A, 0x0B, 0x00}));
@@ -267,7 +284,8 @@ TEST_F(InstrumentFiles, ASaveThatCannotBeMadeSaysSoAndLeavesTheDiskAsItWas) {
         }
         EXPECT_EQ(status(), c.message);
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(drive())) names.push_back(entry.path().filename().string());
+        for (const auto& entry : std::filesystem::directory_iterator(drive()))
+            names.push_back(entry.path().filename().string());
         EXPECT_EQ(names, std::vector<std::string>{"TAKEN.INS"}) << "no file, whole or in part";
         EXPECT_TRUE(std::filesystem::is_directory(drive() / "TAKEN.INS"));
     }
@@ -284,7 +302,8 @@ TEST(InstrumentTestdata, SharedFilesAreReadInTheLayoutTheirMarkersSay) {
         const std::string name = entry.path().filename().string();
         std::string extension = entry.path().extension().string();
         std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
-        if (extension != ".ins" && extension != ".sbi") continue;
+        if (extension != ".ins" && extension != ".sbi")
+            continue;
         SCOPED_TRACE(name);
         std::ifstream in(entry.path(), std::ios::binary);
         const Bytes file{std::istreambuf_iterator<char>(in), {}};
@@ -294,7 +313,8 @@ TEST(InstrumentTestdata, SharedFilesAreReadInTheLayoutTheirMarkersSay) {
             EXPECT_EQ(read.registers[kMod20], 'S') << "taken from offset 0 like any unknown file";
             continue;
         }
-        if (file.size() != kInstrumentFileBytes) continue;
+        if (file.size() != kInstrumentFileBytes)
+            continue;
         ++ownInstruments;
         EXPECT_EQ(file[11], 0);
         Instrument loaded = Instrument::defaultInstrument();
@@ -302,8 +322,9 @@ TEST(InstrumentTestdata, SharedFilesAreReadInTheLayoutTheirMarkersSay) {
         Instrument shown = loaded;
         joinInstrumentFields(splitInstrumentFields(loaded), shown);
         EXPECT_EQ(registersOf(shown.registers), registersOf(loaded.registers)) << "every bit lies in a field";
-        EXPECT_EQ(encodeInstrumentFile(loaded), (InstrumentFileImage{file[0], file[1], file[2], file[3], file[4], file[5],
-                                                                      file[6], file[7], file[8], file[9], file[10], 0}));
+        EXPECT_EQ(encodeInstrumentFile(loaded),
+                  (InstrumentFileImage{file[0], file[1], file[2], file[3], file[4], file[5], file[6], file[7], file[8],
+                                       file[9], file[10], 0}));
     }
     EXPECT_GT(ownInstruments, 0);
 }

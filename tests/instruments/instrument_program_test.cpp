@@ -29,7 +29,8 @@ std::filesystem::path hostFileNamed(const std::filesystem::path& folder, const s
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         std::string name = entry.path().filename().string();
         std::transform(name.begin(), name.end(), name.begin(), ::tolower);
-        if (name == lowerCaseName) return entry.path();
+        if (name == lowerCaseName)
+            return entry.path();
     }
     return folder / lowerCaseName;
 }

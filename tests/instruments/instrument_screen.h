@@ -14,7 +14,7 @@ namespace vx::test {
 
 // A tracker whose VGA is in the planar mode, for drawing the instrument list.
 class InstrumentScreenTest : public testing::Test {
-protected:
+  protected:
     InstrumentScreenTest() { rig.pc().vga.setMode(0x12); }
 
     Tracker& t() { return rig.tracker; }
@@ -32,7 +32,8 @@ protected:
         const uint8_t* rows = glyph(c) + kFirstDrawnRow;
         const int repeat = doubleHeight ? 2 : 1;
         for (int r = 0; r < kDrawnRows * repeat; ++r)
-            if (vga().plane(1)[size_t(line + r) * 90 + size_t(byteColumn)] != rows[r / repeat]) return false;
+            if (vga().plane(1)[size_t(line + r) * 90 + size_t(byteColumn)] != rows[r / repeat])
+                return false;
         return true;
     }
     // The characters a drawn line shows from a byte column on, read back from
@@ -43,7 +44,8 @@ protected:
             // Blank first: '_' draws nothing in the rows that are shown.
             char shown = cellShows(line, byteColumn + i, kCharBlank, doubleHeight) ? ' ' : '?';
             for (int c = 0x21; c < 0x7F && shown == '?'; ++c)
-                if (cellShows(line, byteColumn + i, uint8_t(c), doubleHeight)) shown = char(c);
+                if (cellShows(line, byteColumn + i, uint8_t(c), doubleHeight))
+                    shown = char(c);
             text += shown;
         }
         return text;

@@ -18,9 +18,9 @@ struct PaletteCase {
 
 TEST(IntroPalette, FixedEntriesOfTheGradientTheRampsAndTheBlackRanges) {
     const PaletteCase cases[] = {
-        {0, 0, 0, 0},      {1, 33, 0, 41},    {32, 62, 0, 40},   {64, 32, 0, 40}, {96, 2, 0, 40},
-        {129, 0, 0, 0},    {223, 0, 0, 0},    {224, 59, 59, 59}, {231, 35, 35, 35}, {239, 8, 8, 8},
-        {240, 63, 0, 0},   {254, 19, 0, 0},   {255, 0, 0, 0},
+        {0, 0, 0, 0},    {1, 33, 0, 41},  {32, 62, 0, 40},   {64, 32, 0, 40},   {96, 2, 0, 40},
+        {129, 0, 0, 0},  {223, 0, 0, 0},  {224, 59, 59, 59}, {231, 35, 35, 35}, {239, 8, 8, 8},
+        {240, 63, 0, 0}, {254, 19, 0, 0}, {255, 0, 0, 0},
     };
     const Palette& p = introPalette();
     for (const PaletteCase& c : cases) {
@@ -28,13 +28,15 @@ TEST(IntroPalette, FixedEntriesOfTheGradientTheRampsAndTheBlackRanges) {
         EXPECT_EQ(p[c.index * 3 + 1], c.green) << "entry " << c.index;
         EXPECT_EQ(p[c.index * 3 + 2], c.blue) << "entry " << c.index;
     }
-    for (int i = 129; i < 224; ++i) EXPECT_EQ(p[i * 3] | p[i * 3 + 1] | p[i * 3 + 2], 0) << "entry " << i;
+    for (int i = 129; i < 224; ++i)
+        EXPECT_EQ(p[i * 3] | p[i * 3 + 1] | p[i * 3 + 2], 0) << "entry " << i;
 }
 
 TEST(IntroPalette, PurpleGradientFollowsItsCurvesWithinOneUnit) {
     const Palette& p = introPalette();
     for (int i = 1; i <= 128; ++i) {
-        const double red = 32 + 30 * std::sin(2 * std::numbers::pi * i / 128), blue = 40 + 19 * std::sin(2 * std::numbers::pi * i / 64);
+        const double red = 32 + 30 * std::sin(2 * std::numbers::pi * i / 128),
+                     blue = 40 + 19 * std::sin(2 * std::numbers::pi * i / 64);
         EXPECT_LE(std::abs(p[i * 3] - red), 1.0) << "entry " << i;
         EXPECT_EQ(p[i * 3 + 1], 0) << "entry " << i;
         EXPECT_LE(std::abs(p[i * 3 + 2] - blue), 1.0) << "entry " << i;
@@ -51,7 +53,8 @@ TEST(IntroTables, SineTablesAtTheirQuarterPoints) {
         EXPECT_EQ(swayTable()[c.index], c.sway) << "sway " << c.index;
     }
     // Table B is A a quarter period on, and runs past the end of A.
-    for (int i = 0; i < 256; ++i) EXPECT_EQ(plasmaSine()[i + 64], plasmaSine()[(i + 64) % 256]) << i;
+    for (int i = 0; i < 256; ++i)
+        EXPECT_EQ(plasmaSine()[i + 64], plasmaSine()[(i + 64) % 256]) << i;
 }
 
 TEST(IntroGlyphTable, OffsetsOfLettersDigitsMarksAndTheBlankGlyph) {
@@ -64,7 +67,8 @@ TEST(IntroGlyphTable, OffsetsOfLettersDigitsMarksAndTheBlankGlyph) {
         {'/', 5550}, {':', 5561}, {'.', 5572}, {'-', 5583}, {'+', 5594}, {'*', 5605}, {' ', 5616},
         {'!', 5616}, {')', 5616}, {',', 5616}, {';', 5616}, {'@', 5616}, {'?', 5616},
     };
-    for (const Case& c : cases) EXPECT_EQ(glyphTable()[c.character - kFirstGlyphCode], c.offset) << c.character;
+    for (const Case& c : cases)
+        EXPECT_EQ(glyphTable()[c.character - kFirstGlyphCode], c.offset) << c.character;
 }
 
 TEST(IntroFont, GlyphsUseOnlyTheirThreeColoursAndTheBlankGlyphIsEmpty) {
@@ -74,11 +78,13 @@ TEST(IntroFont, GlyphsUseOnlyTheirThreeColoursAndTheBlankGlyphIsEmpty) {
     auto inked = [&](uint16_t offset) {
         int n = 0;
         for (int r = 0; r < kGlyphHeight; ++r)
-            for (int j = 0; j < kGlyphWidth; ++j) n += font[offset + kFontPictureWidth * r + j] != 0;
+            for (int j = 0; j < kGlyphWidth; ++j)
+                n += font[offset + kFontPictureWidth * r + j] != 0;
         return n;
     };
     EXPECT_EQ(inked(glyphTable()[0]), 0) << "space";
-    for (char c : std::string("AZ0179/:.-+*")) EXPECT_GT(inked(glyphTable()[c - kFirstGlyphCode]), 4) << c;
+    for (char c : std::string("AZ0179/:.-+*"))
+        EXPECT_GT(inked(glyphTable()[c - kFirstGlyphCode]), 4) << c;
 }
 
 TEST(IntroLogo, UsesOnlyBlackAndTheRedAndGreyRamps) {
@@ -105,7 +111,8 @@ TEST(IntroTextLines, TwentyFiveLinesOfTwentyNineCharactersTheFontCanShow) {
 TEST(IntroExitText, SixteenHundredThreeBytesInTwentyTwoLinesOfAtMost79) {
     const uint8_t* text = exitText();
     size_t length = 0;
-    while (text[length] != '$') ++length;
+    while (text[length] != '$')
+        ++length;
     EXPECT_EQ(length, 1603u);
     int lineBreaks = 0;
     size_t lineStart = 0;
@@ -131,7 +138,7 @@ TEST(IntroCreditStamp, ColumnCIsBit32MinusCAndBitZeroIsNeverUsed) {
         bool set;
     };
     const Case cases[] = {
-        {0x80000000u, 1, true}, {0x80000000u, 2, false}, {0x00000002u, 31, true},
+        {0x80000000u, 1, true},   {0x80000000u, 2, false},  {0x00000002u, 31, true},
         {0x00000002u, 30, false}, {0x00000001u, 31, false}, {0x00010000u, 16, true},
     };
     for (const Case& c : cases) {
@@ -140,7 +147,8 @@ TEST(IntroCreditStamp, ColumnCIsBit32MinusCAndBitZeroIsNeverUsed) {
         EXPECT_EQ(stampBit(stamp, 5, c.column), c.set) << std::hex << c.word << " column " << std::dec << c.column;
         EXPECT_FALSE(stampBit(stamp, 4, c.column));
     }
-    for (uint32_t row : creditStamp()) EXPECT_EQ(row & 1, 0u);
+    for (uint32_t row : creditStamp())
+        EXPECT_EQ(row & 1, 0u);
 }
 
 }  // namespace

@@ -19,9 +19,9 @@ struct SwayCase {
 
 TEST(IntroSway, StartAddressAndPanningFollowTheSwayTable) {
     IntroPc p;
-    for (const SwayCase& c : {SwayCase{0, 0x6428, 0}, SwayCase{128, 0x6428, 0}, SwayCase{64, 0x6450, 0},
-                              SwayCase{192, 0x6400, 0}, SwayCase{1, 0x6429, 0}, SwayCase{7, 0x642E, 6},
-                              SwayCase{255, 0x6427, 0}, SwayCase{100, 0x6441, 4}}) {
+    for (const SwayCase& c :
+         {SwayCase{0, 0x6428, 0}, SwayCase{128, 0x6428, 0}, SwayCase{64, 0x6450, 0}, SwayCase{192, 0x6400, 0},
+          SwayCase{1, 0x6429, 0}, SwayCase{7, 0x642E, 6}, SwayCase{255, 0x6427, 0}, SwayCase{100, 0x6441, 4}}) {
         EffectState fx;
         fx.swayIndex = c.index;
         swayLogo(p.pc(), fx);
@@ -38,7 +38,8 @@ TEST(IntroSway, EachCallTakesOneDisplayedFrame) {
     EffectState fx;
     swayLogo(p.pc(), fx);
     const uint64_t start = p.host.nowNs();
-    for (int i = 0; i < 30; ++i) swayLogo(p.pc(), fx);
+    for (int i = 0; i < 30; ++i)
+        swayLogo(p.pc(), fx);
     const double frames = double(p.host.nowNs() - start) / 1e9 * p.pc().vga.frameRateHz();
     EXPECT_NEAR(frames, 30.0, 0.1);
 }
@@ -50,7 +51,8 @@ TEST(IntroLogo, LandsAtPixels220To539OfLines160To239InEveryPlane) {
     for (int row : {0, 13, 40, 79})
         for (int x = 0; x < kLogoWidth; ++x)
             ASSERT_EQ(p.pixel(220 + x, 160 + row), logo[row * kLogoWidth + x]) << "row " << row << " x " << x;
-    for (int x : {0, 219, 540, 639}) EXPECT_EQ(p.pixel(x, 200), 0);
+    for (int x : {0, 219, 540, 639})
+        EXPECT_EQ(p.pixel(x, 200), 0);
 }
 
 // The plasma as the effect describes it, one pixel at a time.

@@ -13,7 +13,7 @@ namespace vx::test {
 
 // A headless PC driven from the test's thread, in the intro's screen mode.
 class IntroPc {
-public:
+  public:
     IntroPc() : host(headlessConfig(folder.path())) { intro::setIntroMode(pc()); }
     Machine& pc() { return host.machine(); }
 

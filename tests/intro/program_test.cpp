@@ -18,7 +18,7 @@ constexpr uint8_t kEscapeMake = 0x01, kEscapeBreak = 0x81;
 
 // The whole program on a headless PC, measured in displayed frames.
 class IntroProgram : public testing::Test {
-protected:
+  protected:
     IntroProgram() : host(headlessConfig(folder.path())) {
         host.start(runIntro);
         host.runFor(0.5);  // into the intro's screen mode, whose rate sets the frame length
@@ -37,9 +37,7 @@ protected:
         }
         return frames;
     }
-    void pressEscape() {
-        host.machine().keyboard.pushControllerByte(kEscapeMake);
-    }
+    void pressEscape() { host.machine().keyboard.pushControllerByte(kEscapeMake); }
 
     TempFolder folder;
     HeadlessHost host;
@@ -64,8 +62,8 @@ TEST_F(IntroProgram, EscapeDuringTheFadeInEndsAboutAsManyFramesLaterAfterAJumpTo
     runToFrame(10.5);
     pressEscape();
     host.machine().keyboard.pushControllerByte(kEscapeBreak);
-    host.runFor(frameMs());  // the frame that reads the key
-    host.runFor(frameMs());  // the first frame of the fade-out
+    host.runFor(frameMs());                               // the frame that reads the key
+    host.runFor(frameMs());                               // the first frame of the fade-out
     const DacColour jumped = host.machine().vga.dac(32);  // stored (62, 0, 40)
     EXPECT_GE(jumped.red, 59);
     EXPECT_GE(jumped.blue, 37);
@@ -136,7 +134,8 @@ TEST_F(IntroProgram, CreditStampShowsForTheFirst200FramesThenThePlasmaCoversIt) 
     };
     runToFrame(150.5);
     int stampBits = 0;
-    for (uint32_t row : intro::creditStamp()) stampBits += std::popcount(row);
+    for (uint32_t row : intro::creditStamp())
+        stampBits += std::popcount(row);
     EXPECT_EQ(stampPixelsBlack(), stampBits);
     runToFrame(203.5);
     EXPECT_EQ(stampPixelsBlack(), 0);

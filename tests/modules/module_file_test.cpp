@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "support/file_size_limit.h"
 #include <signal.h>
 #include <sys/resource.h>
+#include "support/file_size_limit.h"
 
 #include <string>
 #include <utility>
@@ -22,7 +22,8 @@ using test::FileSizeLimit;
 TEST_F(ModuleFiles, SavedModulesLoadBackAsTheSongThatWasSaved) {
     GuardedSong source;
     fillRichSong(source.song, 31, 0x80, 40);
-    const std::pair<ModuleVariant, const char*> saves[] = {{ModuleVariant::plain, "plain.vxm"}, {ModuleVariant::packed, "packed.vxm"}};
+    const std::pair<ModuleVariant, const char*> saves[] = {{ModuleVariant::plain, "plain.vxm"},
+                                                           {ModuleVariant::packed, "packed.vxm"}};
     for (const auto& [variant, name] : saves) {
         const ModuleSaveResult saved = saveModuleFile(*dos, name, source.song, variant);
         ASSERT_EQ(saved.status, FileSaveStatus::saved) << name;
@@ -79,8 +80,10 @@ TEST_F(ModuleFiles, AFailedSaveKeepsTheFileThatWasThere) {
     const Case cases[] = {
         {"disk full in the header", "music\\keep.vxm", ModuleVariant::plain, 500, FileSaveStatus::writeFailed},
         {"disk full in the patterns", "music\\keep.vxm", ModuleVariant::plain, 5000, FileSaveStatus::writeFailed},
-        {"disk full in the packed section", "music\\keep.vxm", ModuleVariant::packed, 1500, FileSaveStatus::writeFailed},
-        {"the name is a directory", "music\\taken.vxm", ModuleVariant::plain, RLIM_INFINITY, FileSaveStatus::cannotReplace},
+        {"disk full in the packed section", "music\\keep.vxm", ModuleVariant::packed, 1500,
+         FileSaveStatus::writeFailed},
+        {"the name is a directory", "music\\taken.vxm", ModuleVariant::plain, RLIM_INFINITY,
+         FileSaveStatus::cannotReplace},
         {"no such directory", "nowhere\\keep.vxm", ModuleVariant::plain, RLIM_INFINITY, FileSaveStatus::cannotCreate},
     };
     for (const Case& c : cases) {

@@ -12,7 +12,9 @@ namespace {
 
 namespace layout = module_layout;
 
-std::vector<uint8_t> plainFileOf(const Song& song) { return writeModule(song, ModuleVariant::plain).bytes; }
+std::vector<uint8_t> plainFileOf(const Song& song) {
+    return writeModule(song, ModuleVariant::plain).bytes;
+}
 
 TEST(ModuleWriter, PutsEveryHeaderFieldAtItsOffset) {
     GuardedSong source;
@@ -20,7 +22,8 @@ TEST(ModuleWriter, PutsEveryHeaderFieldAtItsOffset) {
     setText(song.name, "My tune");
     setText(song.author, "Me");
     setInstrumentName(song.instruments[1], "Bass");
-    for (int r = 0; r < kInstrumentRegisterCount; ++r) song.instruments[1].registers[r] = uint8_t(0xB0 + r);
+    for (int r = 0; r < kInstrumentRegisterCount; ++r)
+        song.instruments[1].registers[r] = uint8_t(0xB0 + r);
     song.songLength = 3;
     const uint8_t order[] = {3, 7, 2, 9};  // the 9 lies beyond the song length
     std::memcpy(song.orderTable, order, sizeof order);
@@ -66,7 +69,8 @@ TEST(ModuleWriter, StoresPatternsZeroToTheHighestOne) {
         GuardedSong source;
         source.song.songLength = uint8_t(c.order.size());
         std::copy(c.order.begin(), c.order.end(), source.song.orderTable);
-        if (c.patternWithEvent >= 0) source.song.setEvent(c.patternWithEvent, 63, 8, Event{1, 2, 3, 4, 5});
+        if (c.patternWithEvent >= 0)
+            source.song.setEvent(c.patternWithEvent, 63, 8, Event{1, 2, 3, 4, 5});
         const std::vector<uint8_t> file = plainFileOf(source.song);
         EXPECT_EQ(file[933], c.expectedHighest) << c.what;
         EXPECT_EQ(file.size(), 1072 + size_t(c.expectedHighest + 1) * 1728) << c.what;
@@ -106,9 +110,9 @@ TEST(ModuleFormat, PlainAndPackedRoundTripsKeepEverySong) {
 
 TEST(ModuleFormat, EventsWithEveryFieldAtItsEdgesRoundTrip) {
     const Event edges[] = {
-        {1, 0, 1, 0, 0},      {12, 7, 26, 9, 99},  {15, 7, 31, 15, 0x7F},  // highest bits of every field
-        {0, 0, 16, 0, 0},     {0, 0, 0, 0, 1},     {0, 0, 0, 15, 0},       // one field alone
-        {12, 0, 0, 0, 0x7F},  {0, 7, 0, 0, 0},     {0, 0, 15, 0, 0},
+        {1, 0, 1, 0, 0},     {12, 7, 26, 9, 99}, {15, 7, 31, 15, 0x7F},  // highest bits of every field
+        {0, 0, 16, 0, 0},    {0, 0, 0, 0, 1},    {0, 0, 0, 15, 0},       // one field alone
+        {12, 0, 0, 0, 0x7F}, {0, 7, 0, 0, 0},    {0, 0, 15, 0, 0},
     };
     GuardedSong source;
     int row = 0;
@@ -189,7 +193,7 @@ TEST(ModuleReader, ClearsTheSongItReadsInto) {
 TEST(ModuleReader, TurnsBlanksInInstrumentNamesIntoNameBlanks) {
     GuardedSong source;
     std::memcpy(source.song.instruments[0].name, "Snare drum             ", 23);  // blanks, as older files hold them
-    setInstrumentName(source.song.instruments[1], "Kick");                       // already FFh
+    setInstrumentName(source.song.instruments[1], "Kick");                        // already FFh
     std::memset(source.song.instruments[2].name, ' ', 23);
     GuardedSong loaded;
     readModule(plainFileOf(source.song), loaded.song);
@@ -255,7 +259,8 @@ TEST(ModuleReader, ReadsOnlyTheFirst64PatternsOfAPlainFileWithHAbove63) {
     std::vector<uint8_t> file = plainFileOf(source.song);
     file.resize(1072);
     file[933] = 100;
-    for (int p = 0; p <= 100; ++p) file.insert(file.end(), kPatternBytes, uint8_t(p + 1));
+    for (int p = 0; p <= 100; ++p)
+        file.insert(file.end(), kPatternBytes, uint8_t(p + 1));
     GuardedSong loaded;
     const ModuleReadResult result = readModule(file, loaded.song);
     EXPECT_EQ(result.repairs, kRepairPatternsAbove63);
@@ -277,7 +282,8 @@ TEST(ModuleReader, KeepsWhatAShortPlainFileHoldsAndLeavesTheRestEmpty) {
         const ModuleReadResult result = readModule(cut, loaded.song);
         ASSERT_TRUE(loaded.guardsIntact()) << length;
         if (length < 1072) {
-            ASSERT_EQ(result.status, length < 1070 ? ModuleReadStatus::notModule : ModuleReadStatus::unknownVersion) << length;
+            ASSERT_EQ(result.status, length < 1070 ? ModuleReadStatus::notModule : ModuleReadStatus::unknownVersion)
+                << length;
             ASSERT_TRUE(sameSong(GuardedSong().song, loaded.song)) << length;
             continue;
         }

@@ -10,11 +10,15 @@
 namespace vx::test {
 
 inline bool sameStoredSong(const Song& a, const Song& b) {
-    if (std::memcmp(a.name, b.name, kTextBytes) || std::memcmp(a.author, b.author, kTextBytes)) return false;
-    if (std::memcmp(a.instruments, b.instruments, sizeof a.instruments)) return false;
-    if (a.songLength != b.songLength || std::memcmp(a.orderTable, b.orderTable, kOrderTableSize)) return false;
+    if (std::memcmp(a.name, b.name, kTextBytes) || std::memcmp(a.author, b.author, kTextBytes))
+        return false;
+    if (std::memcmp(a.instruments, b.instruments, sizeof a.instruments))
+        return false;
+    if (a.songLength != b.songLength || std::memcmp(a.orderTable, b.orderTable, kOrderTableSize))
+        return false;
     for (int p = 0; p < kPatternCount; ++p)
-        if (std::memcmp(a.pattern(p), b.pattern(p), kPatternBytes)) return false;
+        if (std::memcmp(a.pattern(p), b.pattern(p), kPatternBytes))
+            return false;
     return true;
 }
 
@@ -25,22 +29,30 @@ inline bool sameStoredSong(const Song& a, const Song& b) {
 inline std::string checkModuleInput(std::span<const uint8_t> file) {
     GuardedSong read;
     const ModuleReadResult result = readModule(file, read.song);
-    if (!read.guardsIntact()) return "the reader wrote outside the patterns";
-    if (result.status != ModuleReadStatus::loaded) return "";
+    if (!read.guardsIntact())
+        return "the reader wrote outside the patterns";
+    if (result.status != ModuleReadStatus::loaded)
+        return "";
     const Song& song = read.song;
-    if (song.songLength < 1 || song.songLength > kOrderTableSize) return "song length out of range";
+    if (song.songLength < 1 || song.songLength > kOrderTableSize)
+        return "song length out of range";
     for (const uint8_t entry : song.orderTable)
-        if (entry >= kPatternCount) return "order entry out of range";
-    if (!std::memchr(song.name, 0, kTextBytes) || !std::memchr(song.author, 0, kTextBytes)) return "text without terminator";
+        if (entry >= kPatternCount)
+            return "order entry out of range";
+    if (!std::memchr(song.name, 0, kTextBytes) || !std::memchr(song.author, 0, kTextBytes))
+        return "text without terminator";
     for (const Instrument& instrument : song.instruments)
-        if (std::memchr(instrument.name, ' ', kInstrumentNameBytes)) return "blank left in an instrument name";
+        if (std::memchr(instrument.name, ' ', kInstrumentNameBytes))
+            return "blank left in an instrument name";
 
     for (const ModuleVariant variant : {ModuleVariant::plain, ModuleVariant::packed}) {
         const ModuleImage image = writeModule(song, variant);
         GuardedSong again;
         const ModuleReadResult reread = readModule(image.bytes, again.song);
-        if (!again.guardsIntact()) return "the reader wrote outside the patterns on a written file";
-        if (reread.status != ModuleReadStatus::loaded || reread.repairs != 0) return "a written file needs repairs";
+        if (!again.guardsIntact())
+            return "the reader wrote outside the patterns on a written file";
+        if (reread.status != ModuleReadStatus::loaded || reread.repairs != 0)
+            return "a written file needs repairs";
         if (!sameStoredSong(song, again.song))
             return variant == ModuleVariant::plain ? "plain save changed the song" : "packed save changed the song";
     }

@@ -18,9 +18,9 @@ TEST(SongInfo, SummarisesWhatTheSongPlays) {
     std::copy(std::begin(order), std::end(order), song.orderTable);
     song.setEvent(5, 0, 0, Event{1, 3, 2, 0, 0});
     song.setEvent(2, 63, 8, Event{0, 0, 26, 0, 0});
-    song.setEvent(2, 10, 4, Event{0, 0, 0, 7, 50});   // an event without instrument
-    song.setEvent(0, 1, 1, Event{0, 0, 31, 0, 0});    // instrument 31: no such instrument
-    song.setEvent(9, 0, 0, Event{1, 0, 7, 0, 0});     // pattern 9 is not played
+    song.setEvent(2, 10, 4, Event{0, 0, 0, 7, 50});  // an event without instrument
+    song.setEvent(0, 1, 1, Event{0, 0, 31, 0, 0});   // instrument 31: no such instrument
+    song.setEvent(9, 0, 0, Event{1, 0, 7, 0, 0});    // pattern 9 is not played
 
     const SongInfo info = summarizeSong(song);
     EXPECT_EQ(info.name, "Title");

@@ -25,12 +25,10 @@ TEST_P(BitIdenticalProbe, MatchesDieExactly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Probes, BitIdenticalProbe,
-                         ::testing::Values("freq440", "mult0", "mult11", "wf1", "wf2", "wf3",
-                                           "wf3_wse_off", "wf3_then_wse_off", "ksl1_256",
-                                           "ksl2_256", "ksl3_256", "fm_tl16", "fb4_fm", "fb7",
-                                           "additive", "fmch0", "fmch1", "fmch2", "fmch3",
-                                           "fmch4", "fmch5", "fmch6", "fmch7", "fmch8", "addch1",
-                                           "addch3", "idle_phase", "tl32"));
+                         ::testing::Values("freq440", "mult0", "mult11", "wf1", "wf2", "wf3", "wf3_wse_off",
+                                           "wf3_then_wse_off", "ksl1_256", "ksl2_256", "ksl3_256", "fm_tl16", "fb4_fm",
+                                           "fb7", "additive", "fmch0", "fmch1", "fmch2", "fmch3", "fmch4", "fmch5",
+                                           "fmch6", "fmch7", "fmch8", "addch1", "addch3", "idle_phase", "tl32"));
 
 // Envelope and LFO probes: at the best lag within +-4, every sample we produce must occur
 // in the die's output within +-4 samples of where we produce it, and no sample may differ
@@ -55,12 +53,11 @@ TEST_P(TimingProbe, MatchesDieWithinFourSamples) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Probes, TimingProbe,
-                         ::testing::Values("attack_ar1", "attack_ar4", "attack_ar8", "attack_ar12",
-                                           "attack_ar13", "attack_ar14", "attack_ar15",
-                                           "decay_dr1", "decay_dr4", "decay_dr8", "decay_dr12",
-                                           "decay_dr14", "release_rr4", "release_rr8",
-                                           "release_rr12", "release_rr15", "sl_eg0", "trem_deep",
-                                           "trem_shallow", "vib_deep", "vib_shallow"));
+                         ::testing::Values("attack_ar1", "attack_ar4", "attack_ar8", "attack_ar12", "attack_ar13",
+                                           "attack_ar14", "attack_ar15", "decay_dr1", "decay_dr4", "decay_dr8",
+                                           "decay_dr12", "decay_dr14", "release_rr4", "release_rr8", "release_rr12",
+                                           "release_rr15", "sl_eg0", "trem_deep", "trem_shallow", "vib_deep",
+                                           "vib_shallow"));
 
 // Rhythm and aliasing probes: same level (RMS within 0.5 dB, or both below one LSB) and
 // the same spectral shape (cosine similarity of the Welch power spectra >= 0.95). The noise
@@ -86,22 +83,21 @@ TEST_P(TimbreProbe, MatchesDieInLevelAndSpectrum) {
     ASSERT_GT(ourLevel, 1.0) << "we are silent where the die sounds";
     EXPECT_NEAR(20 * std::log10(ourLevel / dieLevel), 0.0, GetParam().levelToleranceDb)
         << "RMS ours " << ourLevel << ", die " << dieLevel;
-    const double similarity = spectralSimilarity(powerSpectrum(ours, *firstNonzero(ours)),
-                                                 powerSpectrum(die, *firstNonzero(die)));
+    const double similarity =
+        spectralSimilarity(powerSpectrum(ours, *firstNonzero(ours)), powerSpectrum(die, *firstNonzero(die)));
     EXPECT_GE(similarity, 0.95);
     RecordProperty("similarity", std::to_string(similarity));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Probes, TimbreProbe,
-    ::testing::Values(TimbreCase{"rhy_bd"}, TimbreCase{"rhy_tom"}, TimbreCase{"rhy_tc"},
-                      TimbreCase{"rhy_hh_sd"}, TimbreCase{"rhy_bd_tom_tc"},
-                      // Known gap: all five drums together come out 0.58 dB louder than the
-                      // die (each drum alone is within 0.1 dB). Tolerance widened for it.
-                      TimbreCase{"rhythm_all", 0.75}, TimbreCase{"alias_ch9"},
-                      TimbreCase{"alias_cha"}, TimbreCase{"alias_chb"}, TimbreCase{"alias_chc"},
-                      TimbreCase{"alias_chd"}, TimbreCase{"alias_che"}, TimbreCase{"alias_chf"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Probes, TimbreProbe,
+                         ::testing::Values(TimbreCase{"rhy_bd"}, TimbreCase{"rhy_tom"}, TimbreCase{"rhy_tc"},
+                                           TimbreCase{"rhy_hh_sd"}, TimbreCase{"rhy_bd_tom_tc"},
+                                           // Known gap: all five drums together come out 0.58 dB louder than the
+                                           // die (each drum alone is within 0.1 dB). Tolerance widened for it.
+                                           TimbreCase{"rhythm_all", 0.75}, TimbreCase{"alias_ch9"},
+                                           TimbreCase{"alias_cha"}, TimbreCase{"alias_chb"}, TimbreCase{"alias_chc"},
+                                           TimbreCase{"alias_chd"}, TimbreCase{"alias_che"}, TimbreCase{"alias_chf"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DieProbe, StatusTimerProbeIsSilentLikeTheDie) {
     VX_REQUIRE_TESTDATA(probeDir());

@@ -16,7 +16,8 @@ struct Write {
 
 std::vector<int16_t> play(const std::vector<Write>& writes, size_t samples) {
     Opl2 chip;
-    for (const Write& w : writes) chip.write(w.reg, w.value);
+    for (const Write& w : writes)
+        chip.write(w.reg, w.value);
     std::vector<int16_t> out(samples);
     chip.generate(out.data(), samples);
     return out;
@@ -31,16 +32,17 @@ TEST(Opl2Dac, KeepsATenBitMantissaTruncatingDownwards) {
         int32_t in;
         int16_t out;
     };
-    for (const Case c : {Case{0, 0}, Case{511, 511}, Case{-512, -512}, Case{513, 512},
-                         Case{-513, -514}, Case{4084, 4080}, Case{-4085, -4088},
-                         Case{32767, 32704}, Case{40000, 32704}, Case{-40000, -32768}})
+    for (const Case c :
+         {Case{0, 0}, Case{511, 511}, Case{-512, -512}, Case{513, 512}, Case{-513, -514}, Case{4084, 4080},
+          Case{-4085, -4088}, Case{32767, 32704}, Case{40000, 32704}, Case{-40000, -32768}})
         EXPECT_EQ(opl2::floatDac(c.in), c.out) << "input " << c.in;
 }
 
 TEST(Opl2Registers, OperatorOffsetsMapToSlots) {
     const int expected[32] = {0,  1,  2,  3,  4,  5,  -1, -1, 6,  7,  8,  9,  10, 11, -1, -1,
                               12, 13, 14, 15, 16, 17, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-    for (int offset = 0; offset < 32; ++offset) EXPECT_EQ(opl2::slotOfOffset(offset), expected[offset]);
+    for (int offset = 0; offset < 32; ++offset)
+        EXPECT_EQ(opl2::slotOfOffset(offset), expected[offset]);
     for (int ch = 0; ch < 9; ++ch) {
         EXPECT_EQ(opl2::channelOfSlot(opl2::modulatorSlot(ch)), ch);
         EXPECT_EQ(opl2::channelOfSlot(opl2::carrierSlot(ch)), ch);
@@ -72,8 +74,13 @@ TEST(Opl2Registers, ChannelIndex9And14AliasChannel0) {
 
 // CSM: each timer 1 overflow keys every channel on for a moment.
 std::vector<Write> unkeyedToneWithTimer1(bool csm) {
-    return {{0x01, 0x20}, {0x40, 0x3F}, {0x23, 0x21}, {0x63, 0xF0}, {0xC0, 0x00},
-            {0xA0, 0x44}, {0xB0, 0x12},       // the tone, not keyed
+    return {{0x01, 0x20},
+            {0x40, 0x3F},
+            {0x23, 0x21},
+            {0x63, 0xF0},
+            {0xC0, 0x00},
+            {0xA0, 0x44},
+            {0xB0, 0x12},                     // the tone, not keyed
             {0x83, 0x05},                     // slow release: a one-sample key-on rings on
             {0x08, uint8_t(csm ? 0x80 : 0)},  // CSM mode or not
             {0x02, 0x80},                     // 128 ticks = 512 samples

@@ -18,18 +18,23 @@
 
 namespace vx::test {
 
-inline std::filesystem::path probeDir() { return sharedTestdata("opl2"); }
+inline std::filesystem::path probeDir() {
+    return sharedTestdata("opl2");
+}
 
 // Mono 16-bit samples of a WAV/FLAC file; empty when it cannot be read.
 inline std::vector<int16_t> loadAudio(const std::string& path, int* sampleRate = nullptr) {
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file) return {};
+    if (!file)
+        return {};
     std::vector<int16_t> samples(size_t(info.frames) * size_t(info.channels));
     sf_readf_short(file, samples.data(), info.frames);
     sf_close(file);
-    if (sampleRate) *sampleRate = info.samplerate;
-    if (info.channels != 1) return {};
+    if (sampleRate)
+        *sampleRate = info.samplerate;
+    if (info.channels != 1)
+        return {};
     return samples;
 }
 
@@ -44,7 +49,7 @@ inline std::vector<int16_t> loadDie(const std::string& name) {
 }
 
 struct Comparison {
-    int lag = 0;                  // die sample i + lag lines up with our sample i
+    int lag = 0;  // die sample i + lag lines up with our sample i
     size_t compared = 0;
     size_t mismatches = 0;
     std::optional<size_t> firstMismatch;  // in our samples
@@ -56,16 +61,17 @@ struct Comparison {
 
 inline std::optional<size_t> firstNonzero(const std::vector<int16_t>& x) {
     const auto it = std::find_if(x.begin(), x.end(), [](int16_t v) { return v != 0; });
-    if (it == x.end()) return std::nullopt;
+    if (it == x.end())
+        return std::nullopt;
     return size_t(it - x.begin());
 }
 
 // Lag that lines up the first nonzero samples (the README's alignment rule).
-inline std::optional<int> lagFromFirstNonzero(const std::vector<int16_t>& ours,
-                                              const std::vector<int16_t>& die) {
+inline std::optional<int> lagFromFirstNonzero(const std::vector<int16_t>& ours, const std::vector<int16_t>& die) {
     const auto a = firstNonzero(ours);
     const auto b = firstNonzero(die);
-    if (!a || !b) return std::nullopt;
+    if (!a || !b)
+        return std::nullopt;
     return int(*b) - int(*a);
 }
 
@@ -76,33 +82,39 @@ inline Comparison compareAt(const std::vector<int16_t>& ours, const std::vector<
     double sumSquares = 0;
     for (size_t i = 0; i < ours.size(); ++i) {
         const long j = long(i) + lag;
-        if (j < 0 || j >= long(die.size())) continue;
+        if (j < 0 || j >= long(die.size()))
+            continue;
         ++c.compared;
         const int diff = int(ours[i]) - int(die[size_t(j)]);
-        if (diff == 0) continue;
+        if (diff == 0)
+            continue;
         ++c.mismatches;
-        if (!c.firstMismatch) c.firstMismatch = i;
+        if (!c.firstMismatch)
+            c.firstMismatch = i;
         c.maxAbsDiff = std::max(c.maxAbsDiff, std::abs(diff));
         sumSquares += double(diff) * diff;
         if (timingWindow > 0) {
             bool found = false;
             for (long k = j - timingWindow; k <= j + timingWindow && !found; ++k)
                 found = k >= 0 && k < long(die.size()) && die[size_t(k)] == ours[i];
-            if (!found) ++c.outsideTimingWindow;
+            if (!found)
+                ++c.outsideTimingWindow;
         }
     }
-    if (c.compared) c.rmsDiff = std::sqrt(sumSquares / double(c.compared));
+    if (c.compared)
+        c.rmsDiff = std::sqrt(sumSquares / double(c.compared));
     return c;
 }
 
 // The lag within +-maxLag with the fewest mismatching samples.
-inline Comparison compareBestLag(const std::vector<int16_t>& ours, const std::vector<int16_t>& die,
-                                 int maxLag = 4, int timingWindow = 0) {
+inline Comparison compareBestLag(const std::vector<int16_t>& ours, const std::vector<int16_t>& die, int maxLag = 4,
+                                 int timingWindow = 0) {
     Comparison best;
     bool first = true;
     for (int lag = -maxLag; lag <= maxLag; ++lag) {
         const Comparison c = compareAt(ours, die, lag, timingWindow);
-        if (first || c.mismatches < best.mismatches) best = c;
+        if (first || c.mismatches < best.mismatches)
+            best = c;
         first = false;
     }
     return best;
@@ -112,15 +124,16 @@ inline std::string describe(const Comparison& c) {
     std::string s = "lag " + std::to_string(c.lag) + ", " + std::to_string(c.mismatches) + " of " +
                     std::to_string(c.compared) + " samples differ";
     if (c.firstMismatch)
-        s += " (first at " + std::to_string(*c.firstMismatch) + ", max |diff| " +
-             std::to_string(c.maxAbsDiff) + ", rms " + std::to_string(c.rmsDiff) +
-             ", outside timing window " + std::to_string(c.outsideTimingWindow) + ")";
+        s += " (first at " + std::to_string(*c.firstMismatch) + ", max |diff| " + std::to_string(c.maxAbsDiff) +
+             ", rms " + std::to_string(c.rmsDiff) + ", outside timing window " + std::to_string(c.outsideTimingWindow) +
+             ")";
     return s;
 }
 
 inline double rmsLevel(const std::vector<int16_t>& x, size_t from = 0) {
     double sum = 0;
-    for (size_t i = from; i < x.size(); ++i) sum += double(x[i]) * x[i];
+    for (size_t i = from; i < x.size(); ++i)
+        sum += double(x[i]) * x[i];
     return x.size() > from ? std::sqrt(sum / double(x.size() - from)) : 0.0;
 }
 
@@ -137,9 +150,11 @@ inline std::vector<double> powerSpectrum(const std::vector<int16_t>& x, size_t f
         // Iterative radix-2 FFT.
         for (size_t i = 1, j = 0; i < kFrame; ++i) {
             size_t bit = kFrame >> 1;
-            for (; j & bit; bit >>= 1) j ^= bit;
+            for (; j & bit; bit >>= 1)
+                j ^= bit;
             j ^= bit;
-            if (i < j) std::swap(buf[i], buf[j]);
+            if (i < j)
+                std::swap(buf[i], buf[j]);
         }
         for (size_t len = 2; len <= kFrame; len <<= 1) {
             const std::complex<double> step = std::polar(1.0, -2 * M_PI / double(len));
@@ -153,7 +168,8 @@ inline std::vector<double> powerSpectrum(const std::vector<int16_t>& x, size_t f
                 }
             }
         }
-        for (size_t k = 0; k < kFrame / 2; ++k) power[k] += std::norm(buf[k]);
+        for (size_t k = 0; k < kFrame / 2; ++k)
+            power[k] += std::norm(buf[k]);
     }
     return power;
 }

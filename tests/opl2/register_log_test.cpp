@@ -23,9 +23,8 @@ std::string format(const RegisterLog& log) {
 
 TEST(RegisterLog, ReadsWritesStatusReadsAndEnd) {
     const RegisterLog log = parse("0 01 20\n# comment\n\n2000 B0 32\n2000 status\nend 149148\n");
-    const std::vector<RegisterEvent> expected = {RegisterEvent::write(0, 0x01, 0x20),
-                                                 RegisterEvent::write(2000, 0xB0, 0x32),
-                                                 RegisterEvent::statusRead(2000)};
+    const std::vector<RegisterEvent> expected = {
+        RegisterEvent::write(0, 0x01, 0x20), RegisterEvent::write(2000, 0xB0, 0x32), RegisterEvent::statusRead(2000)};
     EXPECT_EQ(log.events, expected);
     EXPECT_EQ(log.endSample, 149148u);
     EXPECT_EQ(format(log), "0 01 20\n2000 b0 32\n2000 status\nend 149148\n");
@@ -36,16 +35,12 @@ TEST(RegisterLog, RejectsMalformedLinesNamingTheLine) {
         const char* text;
         const char* message;
     };
-    for (const Case c : {Case{"0 01 20\n", "missing final 'end"},
-                         Case{"0 01\nend 5\n", "line 1"},
-                         Case{"0 1ff 20\nend 5\n", "bad register"},
-                         Case{"0 01 zz\nend 5\n", "bad value"},
-                         Case{"x 01 20\nend 5\n", "bad sample"},
-                         Case{"-1 01 20\nend 5\n", "bad sample"},
+    for (const Case c : {Case{"0 01 20\n", "missing final 'end"}, Case{"0 01\nend 5\n", "line 1"},
+                         Case{"0 1ff 20\nend 5\n", "bad register"}, Case{"0 01 zz\nend 5\n", "bad value"},
+                         Case{"x 01 20\nend 5\n", "bad sample"}, Case{"-1 01 20\nend 5\n", "bad sample"},
                          Case{"10 01 20\n5 01 20\nend 20\n", "line 2: sample positions go backwards"},
                          Case{"10 01 20\nend 5\n", "'end' before the last event"},
-                         Case{"end 5\n0 01 20\n", "event after 'end'"},
-                         Case{"0 status now\nend 5\n", "line 1"}}) {
+                         Case{"end 5\n0 01 20\n", "event after 'end'"}, Case{"0 status now\nend 5\n", "line 1"}}) {
         try {
             parse(c.text);
             ADD_FAILURE() << "accepted: " << c.text;
@@ -66,7 +61,8 @@ TEST(RegisterLog, ProbeLogsRoundTripByteForByte) {
     VX_REQUIRE_TESTDATA(dir);
     size_t count = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        if (entry.path().extension() != ".log") continue;
+        if (entry.path().extension() != ".log")
+            continue;
         std::ifstream in(entry.path(), std::ios::binary);
         const std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_EQ(format(readRegisterLog(entry.path().string())), original) << entry.path();

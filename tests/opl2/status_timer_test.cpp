@@ -20,7 +20,8 @@ size_t samplesUntilStatusChanges(Opl2& chip, size_t limit) {
     const uint8_t before = chip.readStatus();
     for (size_t n = 1; n <= limit; ++n) {
         advance(chip, 1);
-        if (chip.readStatus() != before) return n;
+        if (chip.readStatus() != before)
+            return n;
     }
     return 0;
 }
@@ -45,7 +46,7 @@ struct TimerCase {
     uint8_t presetRegister;
     uint8_t preset;
     uint8_t control;
-    uint8_t flags;      // status expected once the timer overflowed
+    uint8_t flags;  // status expected once the timer overflowed
     size_t samplesPerTick;
 };
 
@@ -73,14 +74,13 @@ TEST_P(Opl2Timer, OverflowsAfterItsPresetAndSetsFlagAndIrq) {
     EXPECT_EQ(chip.readStatus(), t.flags);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Timers, Opl2Timer,
-    ::testing::Values(TimerCase{"timer1_80us", 0x02, 0xFF, 0x01, 0xC0, 4},
-                      TimerCase{"timer1_long", 0x02, 0x38, 0x01, 0xC0, 4},
-                      TimerCase{"timer2_320us", 0x03, 0xFF, 0x02, 0xA0, 16},
-                      TimerCase{"timer2_16ticks", 0x03, 0xF0, 0x42, 0xA0, 16},
-                      TimerCase{"both_running_t2_masked", 0x02, 0xF0, 0x23, 0xC0, 4}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Timers, Opl2Timer,
+                         ::testing::Values(TimerCase{"timer1_80us", 0x02, 0xFF, 0x01, 0xC0, 4},
+                                           TimerCase{"timer1_long", 0x02, 0x38, 0x01, 0xC0, 4},
+                                           TimerCase{"timer2_320us", 0x03, 0xFF, 0x02, 0xA0, 16},
+                                           TimerCase{"timer2_16ticks", 0x03, 0xF0, 0x42, 0xA0, 16},
+                                           TimerCase{"both_running_t2_masked", 0x02, 0xF0, 0x23, 0xC0, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Opl2Status, MaskedOrStoppedTimersRaiseNothing) {
     Opl2 chip;
@@ -116,7 +116,8 @@ TEST(Opl2Status, ProbeLogStatusReadsAnswerAsTheDetectionExpects) {
     player.render(out.data(), out.size());
     std::vector<uint64_t> readAt;
     for (const auto& e : log.events)
-        if (e.kind == RegisterEvent::Kind::StatusRead) readAt.push_back(e.sample);
+        if (e.kind == RegisterEvent::Kind::StatusRead)
+            readAt.push_back(e.sample);
     const auto& answers = player.statusAnswers();
     ASSERT_EQ(answers.size(), readAt.size());
     for (size_t i = 0; i < answers.size(); ++i) {

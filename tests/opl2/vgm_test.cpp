@@ -8,29 +8,34 @@ namespace {
 
 std::vector<uint8_t> header(uint32_t version, uint32_t dataStart = 0x80) {
     std::vector<uint8_t> b(dataStart, 0);
-    b[0] = 'V'; b[1] = 'g'; b[2] = 'm'; b[3] = ' ';
+    b[0] = 'V';
+    b[1] = 'g';
+    b[2] = 'm';
+    b[3] = ' ';
     auto put = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = uint8_t(v >> (8 * i));
     };
     put(0x08, version);
-    if (version >= 0x150) put(0x34, dataStart - 0x34);
-    if (version >= 0x151) put(0x50, kYm3812Clock);
+    if (version >= 0x150)
+        put(0x34, dataStart - 0x34);
+    if (version >= 0x151)
+        put(0x50, kYm3812Clock);
     return b;
 }
 
 TEST(Vgm, ReadsYm3812WritesAndEveryWaitForm) {
     auto b = header(0x151);
-    const std::vector<uint8_t> commands = {
-        0x5A, 0xB0, 0x32,                    // at 0
-        0x61, 0x44, 0xAC,                    // wait 44100 = 1 s
-        0x5A, 0xA0, 0x44,                    // at 1 s
-        0x62, 0x63,                          // 735 + 882 = 1617
-        0x70, 0x7F,                          // 1 + 16
-        0x67, 0x66, 0x00, 3, 0, 0, 0, 1, 2, 3,  // data block, skipped
-        0x50, 0x9F,                          // SN76489 write, skipped
-        0xB4, 0x00, 0x00,                    // other chip, skipped
-        0x5A, 0xB0, 0x12,                    // at 44100 + 1634
-        0x66};
+    const std::vector<uint8_t> commands = {0x5A, 0xB0, 0x32,                       // at 0
+                                           0x61, 0x44, 0xAC,                       // wait 44100 = 1 s
+                                           0x5A, 0xA0, 0x44,                       // at 1 s
+                                           0x62, 0x63,                             // 735 + 882 = 1617
+                                           0x70, 0x7F,                             // 1 + 16
+                                           0x67, 0x66, 0x00, 3, 0, 0, 0, 1, 2, 3,  // data block, skipped
+                                           0x50, 0x9F,                             // SN76489 write, skipped
+                                           0xB4, 0x00, 0x00,                       // other chip, skipped
+                                           0x5A, 0xB0, 0x12,                       // at 44100 + 1634
+                                           0x66};
     b.insert(b.end(), commands.begin(), commands.end());
     const RegisterLog log = parseVgm(b);
     ASSERT_EQ(log.events.size(), 3u);
@@ -43,7 +48,8 @@ TEST(Vgm, ReadsYm3812WritesAndEveryWaitForm) {
 
 TEST(Vgm, OldVersionsStartDataAt40h) {
     auto b = header(0x110, 0x40);
-    for (uint8_t c : {0x5A, 0x01, 0x20, 0x66}) b.push_back(c);
+    for (uint8_t c : {0x5A, 0x01, 0x20, 0x66})
+        b.push_back(c);
     EXPECT_EQ(parseVgm(b).events, (std::vector{RegisterEvent::write(0, 0x01, 0x20)}));
 }
 

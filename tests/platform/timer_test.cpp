@@ -56,7 +56,7 @@ TEST(AudioStream, TicksFallAtTheirExactSampleWhateverTheBufferSize) {
 
 TEST(AudioStream, ARateChangeTakesEffectFromTheNextTick) {
     TimerRig rig;
-    rig.setCount(24000);  // exactly 1000 samples
+    rig.setCount(24000);             // exactly 1000 samples
     rig.render(65536 / 24 + 1, 64);  // past the BIOS's first interval
     ASSERT_EQ(rig.tickSamples.size(), 1u);
     const uint64_t first = rig.tickSamples[0];

@@ -77,7 +77,8 @@ TEST(RadTempo, FirstAndSecondCommandGoIntoTheFreeTracksOfRowZero) {
     const Event busy{0, 0, 0, 4, 20};
     const Event speed{0, 0, 0, 7, 3};
     std::vector<std::pair<int, Event>> allBusy;
-    for (int track = 0; track < kTrackCount; ++track) allBusy.push_back({track, busy});
+    for (int track = 0; track < kTrackCount; ++track)
+        allBusy.push_back({track, busy});
     const TempoCase cases[] = {
         {"an empty row", {}, 50, {{0, {0, 0, 0, 7, 50}}, {1, {0, 0, 0, 7, 6}}}},
         {"slow timer", {}, 0, {{0, {0, 0, 0, 7, 0}}, {1, {0, 0, 0, 7, 6}}}},
@@ -92,12 +93,17 @@ TEST(RadTempo, FirstAndSecondCommandGoIntoTheFreeTracksOfRowZero) {
         SCOPED_TRACE(c.what);
         GuardedSong g;
         g.song.orderTable[0] = 5;
-        for (const auto& [track, e] : c.rowZero) g.song.setEvent(5, 0, track, e);
+        for (const auto& [track, e] : c.rowZero)
+            g.song.setEvent(5, 0, track, e);
         insertTempoCommands(g.song, c.first, 6);
         for (int track = 0; track < kTrackCount; ++track) {
             Event expected{};
-            for (const auto& [t, e] : c.rowZero) if (t == track) expected = e;
-            for (const auto& [t, e] : c.changed) if (t == track) expected = e;
+            for (const auto& [t, e] : c.rowZero)
+                if (t == track)
+                    expected = e;
+            for (const auto& [t, e] : c.changed)
+                if (t == track)
+                    expected = e;
             EXPECT_EQ(g.song.event(5, 0, track), expected) << "track " << track;
         }
         EXPECT_EQ(g.song.event(0, 0, 0), Event{}) << "only the first ordered pattern";
@@ -142,7 +148,8 @@ TEST(RadSong, ASmallSongConvertsWhole) {
     EXPECT_TRUE(std::equal(expectedA, expectedA + 11, g.song.instrument(1).registers));
     EXPECT_EQ(g.song.instrument(26).registers[kCar20], 0x21);
     EXPECT_EQ(g.song.instrument(26).registers[kModE0], 0x2B);
-    for (int n = 2; n <= 25; ++n) EXPECT_EQ(g.song.instrument(n).registers[kCar20], 0) << "instrument " << n;
+    for (int n = 2; n <= 25; ++n)
+        EXPECT_EQ(g.song.instrument(n).registers[kCar20], 0) << "instrument " << n;
     EXPECT_EQ(g.song.instrument(1).name[0], 'u') << "names stay unnamed";
 
     EXPECT_EQ(g.song.songLength, 3);
@@ -162,7 +169,8 @@ TEST(RadSong, ASmallSongConvertsWhole) {
     EXPECT_EQ(g.song.event(1, 63, 0), (Event{2, 1, 1, 7, 2}));
     int filled = 0;
     for (int row = 0; row < kRowsPerPattern; ++row)
-        for (int track = 0; track < kTrackCount; ++track) filled += !(g.song.event(1, row, track) == Event{});
+        for (int track = 0; track < kTrackCount; ++track)
+            filled += !(g.song.event(1, row, track) == Event{});
     EXPECT_EQ(filled, 7) << "the record of channel 12 is dropped, not stored elsewhere";
     EXPECT_EQ(g.song.event(31, 0, 0), (Event{2, 1, 1, 0, 0}));
     EXPECT_EQ(g.song.event(0, 0, 0), Event{}) << "pattern 0 is absent from the file";
@@ -215,7 +223,8 @@ TEST(RadSong, OrderListsConvertUpToTheFirstUnknownPattern) {
         g.song.orderTable[0] = 9;
         convertRadSong(buildRad(plan), g.song);
         EXPECT_EQ(g.song.songLength, std::max(c.length, 1));
-        for (int i = 0; i < c.length; ++i) EXPECT_EQ(g.song.orderTable[i], c.order[size_t(i)]);
+        for (int i = 0; i < c.length; ++i)
+            EXPECT_EQ(g.song.orderTable[i], c.order[size_t(i)]);
         const int tempoPattern = c.length > 0 ? c.order[0] : 9;
         EXPECT_EQ(g.song.event(tempoPattern, 0, 0).command, 7);
         EXPECT_TRUE(g.guardsIntact());
@@ -227,7 +236,8 @@ std::vector<Event> allEvents(const Song& song) {
     std::vector<Event> events;
     for (int p = 0; p < kPatternCount; ++p)
         for (int row = 0; row < kRowsPerPattern; ++row)
-            for (int track = 0; track < kTrackCount; ++track) events.push_back(song.event(p, row, track));
+            for (int track = 0; track < kTrackCount; ++track)
+                events.push_back(song.event(p, row, track));
     return events;
 }
 
@@ -248,7 +258,8 @@ TEST(RadSong, AFileCutAnywhereKeepsOnlyWhatItHolds) {
         // Before the order list the cleared song's single entry 0 remains.
         const bool orderRead = !(g.song.songLength == 1 && g.song.orderTable[0] == 0);
         if (orderRead) {
-            for (int i = 0; i < g.song.songLength; ++i) EXPECT_EQ(g.song.orderTable[i], whole.song.orderTable[i]);
+            for (int i = 0; i < g.song.songLength; ++i)
+                EXPECT_EQ(g.song.orderTable[i], whole.song.orderTable[i]);
         }
         for (int n = 1; n <= kInstrumentCount; ++n) {
             const Instrument& got = g.song.instrument(n);
@@ -261,7 +272,8 @@ TEST(RadSong, AFileCutAnywhereKeepsOnlyWhatItHolds) {
         const std::vector<Event> events = allEvents(g.song);
         const size_t tempoRow = size_t(g.song.orderTable[0]) * kRowsPerPattern * kTrackCount;
         for (size_t i = 0; i < events.size(); ++i) {
-            if (i >= tempoRow && i < tempoRow + kTrackCount) continue;
+            if (i >= tempoRow && i < tempoRow + kTrackCount)
+                continue;
             if (!(events[i] == Event{})) {
                 ASSERT_EQ(events[i], wholeEvents[i]) << "event " << i;
             }
@@ -296,8 +308,10 @@ TEST(RadSong, EveryByteValueInEveryPositionStaysInsideTheSong) {
             convertRadSong(damaged, g.song);
             ASSERT_TRUE(g.guardsIntact()) << at << " " << value;
             ASSERT_LE(g.song.songLength, kOrderTableSize);
-            for (int i = 0; i < g.song.songLength; ++i) ASSERT_LT(g.song.orderTable[i], 32);
-            for (const Event& e : allEvents(g.song)) ASSERT_LE(e.instrument, kInstrumentCount);
+            for (int i = 0; i < g.song.songLength; ++i)
+                ASSERT_LT(g.song.orderTable[i], 32);
+            for (const Event& e : allEvents(g.song))
+                ASSERT_LE(e.instrument, kInstrumentCount);
         }
 }
 

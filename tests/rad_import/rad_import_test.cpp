@@ -29,17 +29,28 @@ struct SharedSong {
 
 // The RAD songs made by others: version 10h converts, version 21h is refused.
 const SharedSong kSharedSongs[] = {
-    {"Louis G. - OPL3 Groove.rad", 0x21}, {"Louis G. - Sad-1.rad", 0x21},
-    {"Shayde - Canon in D.rad", 0x21},    {"action.rad", 0x10},
-    {"everdark.rad", 0x21},               {"hannes seifert - hubbard.rad", 0x10},
-    {"hannes seifert - neointro.rad", 0x10}, {"maniac - whittaker cover.rad", 0x10},
-    {"phandral - dreaming.rad", 0x10},    {"phandral - elusive dreams.rad", 0x10},
-    {"phandral - spiral.rad", 0x10},      {"rip4.rad", 0x10},
-    {"shiru - ddd_tema.rad", 0x10},       {"shiru - sunny_forest.rad", 0x10},
-    {"shiru - things1.rad", 0x10},        {"shoot.rad", 0x10},
-    {"test_nested_riffs_transpose.rad", 0x21}, {"unknown - ooahh.rad", 0x10},
-    {"unknown - zap.rad", 0x10},          {"void - terrania.rad", 0x10},
-    {"wayne kerr - emag002.rad", 0x10},   {"wayne kerr - emag005 spectrum.rad", 0x10},
+    {"Louis G. - OPL3 Groove.rad", 0x21},
+    {"Louis G. - Sad-1.rad", 0x21},
+    {"Shayde - Canon in D.rad", 0x21},
+    {"action.rad", 0x10},
+    {"everdark.rad", 0x21},
+    {"hannes seifert - hubbard.rad", 0x10},
+    {"hannes seifert - neointro.rad", 0x10},
+    {"maniac - whittaker cover.rad", 0x10},
+    {"phandral - dreaming.rad", 0x10},
+    {"phandral - elusive dreams.rad", 0x10},
+    {"phandral - spiral.rad", 0x10},
+    {"rip4.rad", 0x10},
+    {"shiru - ddd_tema.rad", 0x10},
+    {"shiru - sunny_forest.rad", 0x10},
+    {"shiru - things1.rad", 0x10},
+    {"shoot.rad", 0x10},
+    {"test_nested_riffs_transpose.rad", 0x21},
+    {"unknown - ooahh.rad", 0x10},
+    {"unknown - zap.rad", 0x10},
+    {"void - terrania.rad", 0x10},
+    {"wayne kerr - emag002.rad", 0x10},
+    {"wayne kerr - emag005 spectrum.rad", 0x10},
 };
 
 TEST(RadSharedSongs, EveryVersionOneSongConvertsWholeAndPlausibly) {
@@ -49,7 +60,8 @@ TEST(RadSharedSongs, EveryVersionOneSongConvertsWholeAndPlausibly) {
         const std::vector<uint8_t> file = test::readHostFile(kSongs / s.file);
         ASSERT_GT(file.size(), 17u);
         ASSERT_EQ(radVersion(file), s.version);
-        if (s.version != kRadVersion) continue;
+        if (s.version != kRadVersion)
+            continue;
         test::GuardedSong g;
         const RadConversion result = convertRadSong(file, g.song);
         // rip4.rad is a rip whose pattern 7 runs past the end of the file.
@@ -125,8 +137,8 @@ TEST(RadImport, TheLoaderConvertsOrRefusesAndShowsWhy) {
     const LoaderCase cases[] = {
         {"a version 10h song", playableRad(), false, true, "RAD-Module loaded!              "},
         {"version 21h", buildRad(v2), false, false, "Unknown RAD-Module-Version!?    "},
-        {"cut before the version", std::vector<uint8_t>(song.begin(), song.begin() + 12), false,
-         false, "Unknown RAD-Module-Version!?    "},
+        {"cut before the version", std::vector<uint8_t>(song.begin(), song.begin() + 12), false, false,
+         "Unknown RAD-Module-Version!?    "},
         {"cut inside the pattern", std::vector<uint8_t>(song.begin(), song.end() - 5), false, true,
          "RAD-Module loaded!              "},
     };

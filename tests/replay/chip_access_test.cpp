@@ -63,11 +63,10 @@ TEST(ChipAccess, TriggerNoteLoadsTheInstrumentSilentThenKeysOffAndOn) {
     const std::vector<std::pair<int, int>> expected = {
         {0x29, 0x21}, {0x2C, 0x31},  // 20h group
         {0x49, 0xBF}, {0x4C, 0x7F},  // 40h group, forced silent
-        {0x69, 0xF2}, {0x6C, 0xE3}, {0x89, 0x45}, {0x8C, 0x56}, {0xE9, 0x01}, {0xEC, 0x02},
-        {0xC4, 0x0E},
-        {0xA4, 0x87},                // F-number low byte
-        {0xB4, 0x02},                // key off, F-number high bits only
-        {0xB4, 0x2E},                // key on, block 3
+        {0x69, 0xF2}, {0x6C, 0xE3}, {0x89, 0x45}, {0x8C, 0x56},
+        {0xE9, 0x01}, {0xEC, 0x02}, {0xC4, 0x0E}, {0xA4, 0x87},  // F-number low byte
+        {0xB4, 0x02},                                            // key off, F-number high bits only
+        {0xB4, 0x2E},                                            // key on, block 3
     };
     EXPECT_EQ(regsAndValues(rig.writes()), expected);
     EXPECT_EQ(rig.t.play.modulatorLevel[4], 0x0A);
@@ -115,16 +114,15 @@ TEST_P(UpdateLevels, WritesBothTotalLevelsFromTheVolume) {
 // Instrument A: modulator 40h byte 8Ah (key scale 80h), carrier 44h (40h).
 INSTANTIATE_TEST_SUITE_P(
     Cases, UpdateLevels,
-    testing::Values(
-        LevelCase{"FullVolumeLoudCarrier", 63, 0, 10, 1, true, 0x40 | 0, 0x80 | 10},
-        LevelCase{"ZeroVolumeIsSilent", 0, 0, 10, 1, true, 0x40 | 63, 0x80 | 63},
-        // volume 1 -> loudness 3 -> 60 attenuation
-        LevelCase{"QuietestVolume", 1, 2, 0, 1, true, 0x40 | 62, 0x80 | 60},
-        // volume 32 -> loudness 46 -> 17 more attenuation
-        LevelCase{"AdditiveScalesBoth", 32, 20, 10, 1, true, 0x40 | 37, 0x80 | 27},
-        LevelCase{"AttenuationStopsAt63", 32, 60, 50, 1, true, 0x40 | 63, 0x80 | 63},
-        LevelCase{"FmKeepsItsModulatorLevel", 0, 20, 10, 0, true, 0x40 | 63, 0x80 | 10},
-        LevelCase{"DisabledChannelIsSilentKeyScaleBitsToo", 63, 0, 0, 1, false, 0x3F, 0x3F}),
+    testing::Values(LevelCase{"FullVolumeLoudCarrier", 63, 0, 10, 1, true, 0x40 | 0, 0x80 | 10},
+                    LevelCase{"ZeroVolumeIsSilent", 0, 0, 10, 1, true, 0x40 | 63, 0x80 | 63},
+                    // volume 1 -> loudness 3 -> 60 attenuation
+                    LevelCase{"QuietestVolume", 1, 2, 0, 1, true, 0x40 | 62, 0x80 | 60},
+                    // volume 32 -> loudness 46 -> 17 more attenuation
+                    LevelCase{"AdditiveScalesBoth", 32, 20, 10, 1, true, 0x40 | 37, 0x80 | 27},
+                    LevelCase{"AttenuationStopsAt63", 32, 60, 50, 1, true, 0x40 | 63, 0x80 | 63},
+                    LevelCase{"FmKeepsItsModulatorLevel", 0, 20, 10, 0, true, 0x40 | 63, 0x80 | 10},
+                    LevelCase{"DisabledChannelIsSilentKeyScaleBitsToo", 63, 0, 0, 1, false, 0x3F, 0x3F}),
     [](const testing::TestParamInfo<LevelCase>& info) { return std::string(info.param.name); });
 
 TEST(ChipAccess, UpdateLevelsWritesNothingWithoutInstrument) {
@@ -139,9 +137,8 @@ TEST(ChipAccess, AuditionSoundsTheInstrumentAsStoredOnChannelEight) {
     rig.t.play.carrierLevel[8] = 7;
     auditionNote(rig.t, 1, 10, 4);  // A: F-number 577 = 241h
     const std::vector<std::pair<int, int>> expected = {
-        {0x32, 0x21}, {0x35, 0x31}, {0x52, 0x8A}, {0x55, 0x44}, {0x72, 0xF2}, {0x75, 0xE3},
-        {0x92, 0x45}, {0x95, 0x56}, {0xF2, 0x01}, {0xF5, 0x02}, {0xC8, 0x0E},
-        {0xA8, 0x41}, {0xB8, 0x00}, {0xB8, 0x32},
+        {0x32, 0x21}, {0x35, 0x31}, {0x52, 0x8A}, {0x55, 0x44}, {0x72, 0xF2}, {0x75, 0xE3}, {0x92, 0x45},
+        {0x95, 0x56}, {0xF2, 0x01}, {0xF5, 0x02}, {0xC8, 0x0E}, {0xA8, 0x41}, {0xB8, 0x00}, {0xB8, 0x32},
     };
     EXPECT_EQ(regsAndValues(rig.writes()), expected);
     EXPECT_EQ(rig.t.play.carrierLevel[8], 7) << "the replay's level records are left alone";

@@ -44,18 +44,20 @@ const int kC2 = linearPitch(1, 2);
 const int kG2 = linearPitch(8, 2);
 const int kE2 = linearPitch(5, 2);
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Arpeggio,
-    testing::Values(ArpeggioCase{"ZeroDoesNothing", 1, 2, 0, {-1, -1, -1, -1, -1}},
-                    ArpeggioCase{"OnlyY", 1, 2, 5, {kC2, kC2, linearPitch(6, 2), kC2, kC2}},
-                    ArpeggioCase{"Major", 1, 2, 47, {kC2, kE2, kG2, kC2, kE2}},
-                    // bit 7 of an imported parameter is ignored
-                    ArpeggioCase{"HighBitIgnored", 1, 2, 128 + 47, {kC2, kE2, kG2, kC2, kE2}},
-                    ArpeggioCase{"HIntoTheNextOctave", 12, 3, 20,
-                                 {linearPitch(12, 3), linearPitch(2, 4), linearPitch(12, 3), linearPitch(12, 3),
-                                  linearPitch(2, 4)}},
-                    ArpeggioCase{"TopOctaveStaysOnH", 12, 7, 20, {2713, 2713, 2713, 2713, 2713}}),
-    [](const testing::TestParamInfo<ArpeggioCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Arpeggio,
+                         testing::Values(ArpeggioCase{"ZeroDoesNothing", 1, 2, 0, {-1, -1, -1, -1, -1}},
+                                         ArpeggioCase{"OnlyY", 1, 2, 5, {kC2, kC2, linearPitch(6, 2), kC2, kC2}},
+                                         ArpeggioCase{"Major", 1, 2, 47, {kC2, kE2, kG2, kC2, kE2}},
+                                         // bit 7 of an imported parameter is ignored
+                                         ArpeggioCase{"HighBitIgnored", 1, 2, 128 + 47, {kC2, kE2, kG2, kC2, kE2}},
+                                         ArpeggioCase{"HIntoTheNextOctave",
+                                                      12,
+                                                      3,
+                                                      20,
+                                                      {linearPitch(12, 3), linearPitch(2, 4), linearPitch(12, 3),
+                                                       linearPitch(12, 3), linearPitch(2, 4)}},
+                                         ArpeggioCase{"TopOctaveStaysOnH", 12, 7, 20, {2713, 2713, 2713, 2713, 2713}}),
+                         [](const testing::TestParamInfo<ArpeggioCase>& info) { return std::string(info.param.name); });
 
 TEST(Effects, ArpeggioRestartsItsCycleOnEachRow) {
     ReplayRig rig;
@@ -128,9 +130,9 @@ TEST(Effects, PitchCommandsOnAChannelWithoutNoteWriteNothing) {
 
 struct LevelCase {
     const char* name;
-    Event effect;  // on the row after the note
-    int carrier;   // register 43h as written by that row
-    int modulator; // register 40h
+    Event effect;   // on the row after the note
+    int carrier;    // register 43h as written by that row
+    int modulator;  // register 40h
 };
 
 class LevelCommands : public testing::TestWithParam<LevelCase> {};
@@ -150,16 +152,15 @@ TEST_P(LevelCommands, AreWrittenByTheRowsLevelUpdate) {
     EXPECT_EQ(test::to(row, 0x40).back().value, c.modulator);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LevelCommands,
-    testing::Values(LevelCase{"CarrierOnly", effect(3, 90), 0x40 | 0, 0x80 | 10},
-                    LevelCase{"ModulatorOnly", effect(3, 9), 0x40 | 4, 0x80 | 0},
-                    LevelCase{"SoftestBoth", effect(3, 11), 0x40 | 56, 0x80 | 56},
-                    LevelCase{"DamagedDigitStaysLoudest", effect(3, 250), 0x40 | 0, 0x80 | 10},
-                    // volume 30: loudness 44, 19 more attenuation
-                    LevelCase{"Volume", effect(4, 30), 0x40 | 23, 0x80 | 10},
-                    LevelCase{"VolumeAbove63IsFull", effect(4, 80), 0x40 | 4, 0x80 | 10}),
-    [](const testing::TestParamInfo<LevelCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LevelCommands,
+                         testing::Values(LevelCase{"CarrierOnly", effect(3, 90), 0x40 | 0, 0x80 | 10},
+                                         LevelCase{"ModulatorOnly", effect(3, 9), 0x40 | 4, 0x80 | 0},
+                                         LevelCase{"SoftestBoth", effect(3, 11), 0x40 | 56, 0x80 | 56},
+                                         LevelCase{"DamagedDigitStaysLoudest", effect(3, 250), 0x40 | 0, 0x80 | 10},
+                                         // volume 30: loudness 44, 19 more attenuation
+                                         LevelCase{"Volume", effect(4, 30), 0x40 | 23, 0x80 | 10},
+                                         LevelCase{"VolumeAbove63IsFull", effect(4, 80), 0x40 | 4, 0x80 | 10}),
+                         [](const testing::TestParamInfo<LevelCase>& info) { return std::string(info.param.name); });
 
 TEST(Effects, CellLevelsHoldUntilTheNextNoteLoadsTheInstrument) {
     ReplayRig rig;
@@ -197,12 +198,12 @@ TEST_P(SpeedAndRate, ReachTheTimerFromTheNextTick) {
     EXPECT_LT(std::abs(double(nextSample - rowSample) * 24 - c.divisor), 24.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SpeedAndRate,
-    testing::Values(RateCase{"ZeroIsTheSlowestRate", 0, 6, 0, 65535}, RateCase{"SpeedOnly", 31, 31, 50, 23863},
-                    RateCase{"RateOnly", 32, 6, 32, 37286}, RateCase{"Rate99", 99, 6, 99, 12052},
-                    RateCase{"ImportedRate200", 200, 6, 200, 5965}),
-    [](const testing::TestParamInfo<RateCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SpeedAndRate,
+                         testing::Values(RateCase{"ZeroIsTheSlowestRate", 0, 6, 0, 65535},
+                                         RateCase{"SpeedOnly", 31, 31, 50, 23863},
+                                         RateCase{"RateOnly", 32, 6, 32, 37286}, RateCase{"Rate99", 99, 6, 99, 12052},
+                                         RateCase{"ImportedRate200", 200, 6, 200, 5965}),
+                         [](const testing::TestParamInfo<RateCase>& info) { return std::string(info.param.name); });
 
 TEST(Effects, SpeedSetOnARowCountsForThatRow) {
     ReplayRig rig;
@@ -252,13 +253,14 @@ TEST_P(ExtendedVolume, ChangesTheChannelVolume) {
     EXPECT_EQ(rig.t.channels[0].volume, c.afterTicks);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ExtendedVolume,
-    testing::Values(VolumeCase{"UpFast", 30, 23, 33, 48}, VolumeCase{"UpFastStopsAt63", 55, 29, 63, 63},
-                    VolumeCase{"DownFastStopsAt0", 5, 32, 3, 0}, VolumeCase{"UpFine", 30, 43, 33, 33},
-                    VolumeCase{"DownFine", 30, 57, 23, 23}, VolumeCase{"FreeSubCommand", 30, 65, 30, 30},
-                    VolumeCase{"DamagedParameter", 30, 150, 30, 30}),
-    [](const testing::TestParamInfo<VolumeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ExtendedVolume,
+                         testing::Values(VolumeCase{"UpFast", 30, 23, 33, 48},
+                                         VolumeCase{"UpFastStopsAt63", 55, 29, 63, 63},
+                                         VolumeCase{"DownFastStopsAt0", 5, 32, 3, 0},
+                                         VolumeCase{"UpFine", 30, 43, 33, 33}, VolumeCase{"DownFine", 30, 57, 23, 23},
+                                         VolumeCase{"FreeSubCommand", 30, 65, 30, 30},
+                                         VolumeCase{"DamagedParameter", 30, 150, 30, 30}),
+                         [](const testing::TestParamInfo<VolumeCase>& info) { return std::string(info.param.name); });
 
 TEST(Effects, ExtendedVolumeWritesTheLevelsOnEveryTick) {
     ReplayRig rig;

@@ -85,13 +85,12 @@ TEST_P(PatternEnd, MovesThroughTheOrderTableAndWraps) {
     EXPECT_EQ(test::pitchOf(first, 0), 1 + 344 * c.positionAfterPattern);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, PatternEnd,
-    testing::Values(PositionCase{"SongGoesOn", PlayMode::Song, 3, 1, 2},
-                    PositionCase{"SongWrapsToEntryZero", PlayMode::Song, 3, 2, 0},
-                    PositionCase{"SongOfLengthOneLoops", PlayMode::Song, 1, 0, 0},
-                    PositionCase{"PatternRepeats", PlayMode::Pattern, 3, 1, 1}),
-    [](const testing::TestParamInfo<PositionCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Modes, PatternEnd,
+                         testing::Values(PositionCase{"SongGoesOn", PlayMode::Song, 3, 1, 2},
+                                         PositionCase{"SongWrapsToEntryZero", PlayMode::Song, 3, 2, 0},
+                                         PositionCase{"SongOfLengthOneLoops", PlayMode::Song, 1, 0, 0},
+                                         PositionCase{"PatternRepeats", PlayMode::Pattern, 3, 1, 1}),
+                         [](const testing::TestParamInfo<PositionCase>& info) { return std::string(info.param.name); });
 
 struct JumpCase {
     const char* name;
@@ -122,18 +121,18 @@ TEST_P(Jumps, TakeEffectAfterTheRow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Jumps,
-    testing::Values(JumpCase{"JumpGoesToRowZero", PlayMode::Song, 1, {{0, effect(5, 4)}}, 4, 0},
-                    JumpCase{"BreakGoesToTheNextPosition", PlayMode::Song, 1, {{0, effect(6, 70)}}, 2, 6},
-                    JumpCase{"BreakOnHigherChannelFollowsTheJump", PlayMode::Song, 1,
-                             {{0, effect(5, 3)}, {1, effect(6, 10)}}, 4, 10},
-                    JumpCase{"JumpKeepsTheRowOfAnEarlierBreak", PlayMode::Song, 1,
-                             {{0, effect(6, 10)}, {1, effect(5, 3)}}, 3, 10},
-                    JumpCase{"JumpPastTheEndLandsOnTheLoopStart", PlayMode::Song, 1, {{0, effect(5, 99)}}, 0, 0},
-                    JumpCase{"ImportedJumpPast127", PlayMode::Song, 1, {{0, effect(5, 200)}}, 0, 0},
-                    JumpCase{"BreakFromTheLastPositionWraps", PlayMode::Song, 5, {{0, effect(6, 2)}}, 0, 2},
-                    JumpCase{"PatternBreakStaysInThePattern", PlayMode::Pattern, 3, {{0, effect(6, 5)}}, 3, 5},
-                    JumpCase{"PatternJumpBelowPlaysThere", PlayMode::Pattern, 3, {{0, effect(5, 1)}}, 1, 0},
-                    JumpCase{"PatternJumpAboveLandsOnIt", PlayMode::Pattern, 3, {{0, effect(5, 4)}}, 3, 0}),
+    testing::Values(
+        JumpCase{"JumpGoesToRowZero", PlayMode::Song, 1, {{0, effect(5, 4)}}, 4, 0},
+        JumpCase{"BreakGoesToTheNextPosition", PlayMode::Song, 1, {{0, effect(6, 70)}}, 2, 6},
+        JumpCase{
+            "BreakOnHigherChannelFollowsTheJump", PlayMode::Song, 1, {{0, effect(5, 3)}, {1, effect(6, 10)}}, 4, 10},
+        JumpCase{"JumpKeepsTheRowOfAnEarlierBreak", PlayMode::Song, 1, {{0, effect(6, 10)}, {1, effect(5, 3)}}, 3, 10},
+        JumpCase{"JumpPastTheEndLandsOnTheLoopStart", PlayMode::Song, 1, {{0, effect(5, 99)}}, 0, 0},
+        JumpCase{"ImportedJumpPast127", PlayMode::Song, 1, {{0, effect(5, 200)}}, 0, 0},
+        JumpCase{"BreakFromTheLastPositionWraps", PlayMode::Song, 5, {{0, effect(6, 2)}}, 0, 2},
+        JumpCase{"PatternBreakStaysInThePattern", PlayMode::Pattern, 3, {{0, effect(6, 5)}}, 3, 5},
+        JumpCase{"PatternJumpBelowPlaysThere", PlayMode::Pattern, 3, {{0, effect(5, 1)}}, 1, 0},
+        JumpCase{"PatternJumpAboveLandsOnIt", PlayMode::Pattern, 3, {{0, effect(5, 4)}}, 3, 0}),
     [](const testing::TestParamInfo<JumpCase>& info) { return std::string(info.param.name); });
 
 TEST(Replay, PatternJumpBelowComesBackAfterTheGap) {
@@ -227,7 +226,7 @@ TEST(Replay, DamagedEventsAndOrderEntriesStayInsideTheSong) {
     rig.t.song.orderTable[0] = 200;  // no such pattern: played as 200 mod 64
     uint8_t* cell = rig.t.song.eventBytes(200 % 64, 0, 0);
     cell[0] = 0;
-    cell[1] = 0xF0;  // instrument 31
+    cell[1] = 0xF0;           // instrument 31
     cell[2] = 0xF1 | 3 << 1;  // note 15, octave 3
     rig.put(200 % 64, 0, 1, note(1, 1, 1));
     rig.startSong();

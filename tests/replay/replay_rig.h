@@ -17,8 +17,8 @@ using Writes = std::vector<Opl2Write>;
 struct ReplayRig : TrackerRig {
     // Modulator 20h..E0h, carrier 20h..E0h, C0h. Both total levels carry key
     // scale bits, so a level write shows which bytes it came from.
-    static constexpr uint8_t kInstrumentA[kInstrumentRegisterCount] = {0x21, 0x8A, 0xF2, 0x45, 0x01,
-                                                                       0x31, 0x44, 0xE3, 0x56, 0x02, 0x0E};
+    static constexpr uint8_t kInstrumentA[kInstrumentRegisterCount] = {0x21, 0x8A, 0xF2, 0x45, 0x01, 0x31,
+                                                                       0x44, 0xE3, 0x56, 0x02, 0x0E};
 
     Tracker& t = tracker;
 
@@ -59,12 +59,15 @@ struct ReplayRig : TrackerRig {
 inline Event note(uint8_t n, uint8_t octave, uint8_t instrument = 0, uint8_t command = 0, uint8_t parameter = 0) {
     return Event{n, octave, instrument, command, parameter};
 }
-inline Event effect(uint8_t command, uint8_t parameter) { return Event{0, 0, 0, command, parameter}; }
+inline Event effect(uint8_t command, uint8_t parameter) {
+    return Event{0, 0, 0, command, parameter};
+}
 
 // The writes to one register.
 inline Writes to(const Writes& writes, uint8_t reg) {
     Writes out;
-    std::copy_if(writes.begin(), writes.end(), std::back_inserter(out), [&](const Opl2Write& w) { return w.reg == reg; });
+    std::copy_if(writes.begin(), writes.end(), std::back_inserter(out),
+                 [&](const Opl2Write& w) { return w.reg == reg; });
     return out;
 }
 

@@ -27,7 +27,8 @@ struct SadtFile {
     SadtFile& tempo(uint16_t value) { return u16(sadt_layout::kTempo, value); }
     SadtFile& order(std::initializer_list<uint8_t> entries, uint8_t length) {
         size_t i = sadt_layout::kOrderTable;
-        for (uint8_t e : entries) bytes[i++] = e;
+        for (uint8_t e : entries)
+            bytes[i++] = e;
         bytes[sadt_layout::kSongLength] = length;
         return *this;
     }

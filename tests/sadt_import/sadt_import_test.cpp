@@ -106,7 +106,8 @@ TEST(ImportSadt, CutFilesLoadWithoutHarm) {
     // Through DOS and the loader: a few lengths around each part of the file.
     SadtFile file(2);
     file.patterns(2).tempo(160).order({1}, 1).assign(1, 0, 1).assign(1, 1, 2);
-    for (int r = 0; r < 64; ++r) file.event(1, r, r + 1, 1, 0, 0).event(2, r, r + 2, 2, 1, 1);
+    for (int r = 0; r < 64; ++r)
+        file.event(1, r, r + 1, 1, 0, 0).event(2, r, r + 2, 2, 1, 1);
     for (const size_t length : {0, 4, 5, 6, 100, 965, 1097, 1099, 1700, 2190, 2191, 2300, 2382, 2500}) {
         SCOPED_TRACE(length);
         ImportRig rig;
@@ -119,7 +120,8 @@ TEST(ImportSadt, CutFilesLoadWithoutHarm) {
         EXPECT_TRUE(rig.shows("SAdT-Tune loaded!               "));
         // A row whose first byte is in the file has its note.
         const int rowsThere = length <= 2190 ? 0 : int(std::min<size_t>(64, (length - 2190 + 2) / 3));
-        for (int r = 0; r < 64; ++r) EXPECT_EQ(rig.t().song.event(1, r, 0).note != 0, r < rowsThere) << r;
+        for (int r = 0; r < 64; ++r)
+            EXPECT_EQ(rig.t().song.event(1, r, 0).note != 0, r < rowsThere) << r;
     }
 }
 
@@ -131,7 +133,9 @@ struct RealSong {
     uint8_t length;
 };
 
-std::vector<uint8_t> hostBytes(const std::filesystem::path& path) { return test::readHostFile(path); }
+std::vector<uint8_t> hostBytes(const std::filesystem::path& path) {
+    return test::readHostFile(path);
+}
 
 TEST(ImportSadtRealSongs, EveryOneLoadsAsItsFileHoldsIt) {
     const auto folder = test::sharedTestdata("songs/sa2");
@@ -169,9 +173,10 @@ TEST(ImportSadtRealSongs, EveryOneLoadsAsItsFileHoldsIt) {
                 const int track = p < s.patterns ? bytes[1612 + size_t(p * 9 + c)] : 0;
                 for (int r = 0; r < kRowsPerPattern; ++r) {
                     const Event e = t.song.event(p, r, c);
-                    const Event fromFile = track ? convertSadtEvent(bytes.data() + 2190 + (track - 1) * 192 + r * 3) : Event{};
-                    if (p == t.song.orderTable[0] && r == 0 && e.command == 7 && e.parameter == 50 && fromFile.command == 0 &&
-                        fromFile.parameter == 0) {
+                    const Event fromFile =
+                        track ? convertSadtEvent(bytes.data() + 2190 + (track - 1) * 192 + r * 3) : Event{};
+                    if (p == t.song.orderTable[0] && r == 0 && e.command == 7 && e.parameter == 50 &&
+                        fromFile.command == 0 && fromFile.parameter == 0) {
                         ++rateCells;
                         continue;
                     }

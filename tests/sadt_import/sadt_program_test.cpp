@@ -15,7 +15,9 @@ using namespace test::keys;
 using test::RunningVorbix;
 
 constexpr int kListX = 500;
-int rowY(int row) { return test::listLineY(row) + 5; }
+int rowY(int row) {
+    return test::listLineY(row) + 5;
+}
 
 // One pattern: C# of octave 4 (note value 50) with instrument 1 in channel 2
 // on row 0, at tempo 200 (play rate 80).

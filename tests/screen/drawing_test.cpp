@@ -52,24 +52,22 @@ TEST_P(FillRect, ChangesExactlyTheMaskedPlanesOfItsPixels) {
                  });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, FillRect,
-    testing::Values(RectCase{"InsideOneByte", 139, 40, 3, 5, 5, 7},
-                    RectCase{"AlignedWholeBytes", 48, 20, 64, 3, 6, 7},
-                    RectCase{"RaggedBothEnds", 21, 60, 45, 4, 3, 7},
-                    RectCase{"EndsOnByteEdge", 13, 9, 11, 2, 1, 7},
-                    RectCase{"OnePixel", 719, 697, 1, 1, 7, 7},
-                    RectCase{"PlaneOneOnlyKeepsTheOthers", 432, 54, 240, 12, 0xFF, 0x02},
-                    RectCase{"ClearTextPlanes", 77, 100, 50, 6, 0, 0x06},
-                    RectCase{"NeverPlaneThree", 30, 30, 20, 4, 0x0F, 0x0F}),
-    [](const testing::TestParamInfo<RectCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, FillRect,
+                         testing::Values(RectCase{"InsideOneByte", 139, 40, 3, 5, 5, 7},
+                                         RectCase{"AlignedWholeBytes", 48, 20, 64, 3, 6, 7},
+                                         RectCase{"RaggedBothEnds", 21, 60, 45, 4, 3, 7},
+                                         RectCase{"EndsOnByteEdge", 13, 9, 11, 2, 1, 7},
+                                         RectCase{"OnePixel", 719, 697, 1, 1, 7, 7},
+                                         RectCase{"PlaneOneOnlyKeepsTheOthers", 432, 54, 240, 12, 0xFF, 0x02},
+                                         RectCase{"ClearTextPlanes", 77, 100, 50, 6, 0, 0x06},
+                                         RectCase{"NeverPlaneThree", 30, 30, 20, 4, 0x0F, 0x0F}),
+                         [](const testing::TestParamInfo<RectCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenTest, VerticalLineIsOnePixelWide) {
     const Planes before = snapshot(vga());
     drawVLine(t(), 45, 10, 7, 5);
-    expectPixels(before, vga(), 30, 5, 60, 20, [](int x, int y, uint8_t old) {
-        return x == 45 && y >= 10 && y < 17 ? withPlanes(old, 5, 7) : old;
-    });
+    expectPixels(before, vga(), 30, 5, 60, 20,
+                 [](int x, int y, uint8_t old) { return x == 45 && y >= 10 && y < 17 ? withPlanes(old, 5, 7) : old; });
 }
 
 struct BoxCase {
@@ -87,21 +85,24 @@ TEST_P(DrawBox, LightTopLeftDarkBottomRightAndNoEdgeOnTheTopRightCorner) {
     const uint8_t fill = b.style & kBoxFillMask;
     expectPixels(before, vga(), b.x - 9, b.y - 2, right + 9, bottom + 2, [&](int x, int y, uint8_t old) {
         const bool inside = x >= b.x && x <= right && y >= b.y && y <= bottom;
-        if (!inside) return old;
+        if (!inside)
+            return old;
         const uint8_t filled = fill == kBoxNoFill ? old : withPlanes(old, fill, 7);
-        if (x == right && y == b.y) return filled;  // no edge reaches it
-        if (y == bottom || x == right) return withPlanes(old, b.dark, 7);
-        if (y == b.y || x == b.x) return withPlanes(old, b.light, 7);
+        if (x == right && y == b.y)
+            return filled;  // no edge reaches it
+        if (y == bottom || x == right)
+            return withPlanes(old, b.dark, 7);
+        if (y == b.y || x == b.x)
+            return withPlanes(old, b.light, 7);
         return filled;
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Styles, DrawBox,
-    testing::Values(BoxCase{"FilledSunken", {0, 38, 230, 68, 36, 1, 5}},
-                    BoxCase{"OutlineOnly", {kBoxNoFill, 307, 76, 110, 83, 0, 6}},
-                    BoxCase{"FilledColourFour", {4, 13, 7, 19, 9, 7, 2}}),
-    [](const testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Styles, DrawBox,
+                         testing::Values(BoxCase{"FilledSunken", {0, 38, 230, 68, 36, 1, 5}},
+                                         BoxCase{"OutlineOnly", {kBoxNoFill, 307, 76, 110, 83, 0, 6}},
+                                         BoxCase{"FilledColourFour", {4, 13, 7, 19, 9, 7, 2}}),
+                         [](const testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenTest, ButtonTextureRunsOnPastTheTextureForTallFaces) {
     // A face of 16 x 50 reads rows of 6 bytes: line 49 takes bytes 294 and 295.
@@ -141,7 +142,8 @@ TEST_F(ScreenTest, DisabledButtonIsDimmedByABlackCheckerboard) {
                  [&](int x, int y, uint8_t old) {
                      const int line = y - b.y;
                      const bool dimmed = line >= 0 && line < b.height && x >= firstX && x <= lastX && (x + line) % 2;
-                     if (dimmed && (old & 7)) ++blackened;
+                     if (dimmed && (old & 7))
+                         ++blackened;
                      return dimmed ? uint8_t(old & 8) : old;
                  });
     EXPECT_GT(blackened, b.width * b.height / 4) << "the face was mostly black before dimming";
@@ -162,10 +164,12 @@ TEST_F(ScreenTest, ButtonHasABlackFrameOutsideAndItsCaptionInColourSeven) {
     // "Stop" is centred: 4 characters from x + (88 - 32) / 2, y + (20 - 10) / 2.
     int lit = 0;
     for (int y = b.y + 5; y < b.y + 16; ++y)
-        for (int x = b.x + 28; x < b.x + 60; ++x) lit += (colourAt(vga(), x, y) & 7) == 7;
+        for (int x = b.x + 28; x < b.x + 60; ++x)
+            lit += (colourAt(vga(), x, y) & 7) == 7;
     EXPECT_GT(lit, 40);
     for (int y = b.y + 5; y < b.y + 16; ++y)
-        for (int x = b.x + 1; x < b.x + 24; ++x) EXPECT_NE(colourAt(vga(), x, y) & 7, 0) << "no caption left of it";
+        for (int x = b.x + 1; x < b.x + 24; ++x)
+            EXPECT_NE(colourAt(vga(), x, y) & 7, 0) << "no caption left of it";
 }
 
 TEST_F(ScreenTest, PressedAndRaisedLooksSwapTheEdgeColoursOnly) {
@@ -177,9 +181,12 @@ TEST_F(ScreenTest, PressedAndRaisedLooksSwapTheEdgeColoursOnly) {
     const int right = b.x + b.width - 1, bottom = b.y + b.height - 1;
     expectPixels(raised, vga(), b.x - 2, b.y - 2, right + 2, bottom + 2, [&](int x, int y, uint8_t old) {
         const bool inside = x >= b.x && x <= right && y >= b.y && y <= bottom;
-        if (!inside || (x == right && y == b.y)) return old;
-        if (y == bottom || x == right) return withPlanes(old, 7, 7);
-        if (y == b.y || x == b.x) return withPlanes(old, 0, 7);
+        if (!inside || (x == right && y == b.y))
+            return old;
+        if (y == bottom || x == right)
+            return withPlanes(old, 7, 7);
+        if (y == b.y || x == b.x)
+            return withPlanes(old, 0, 7);
         return old;
     });
     drawButtonLook(t(), button, ButtonLook::Raised);
@@ -199,7 +206,8 @@ TEST(Pictures, MeterPictureIsEightBlocksOfFourLines) {
         };
         for (int line = 0; line < 4; ++line)
             for (int x = 0; x < 8; ++x)
-                EXPECT_EQ(meter.colourAt(x, y + line), rows[line][x]) << "block " << block << " line " << line << " x " << x;
+                EXPECT_EQ(meter.colourAt(x, y + line), rows[line][x])
+                    << "block " << block << " line " << line << " x " << x;
     }
 }
 
@@ -217,7 +225,8 @@ TEST(Pictures, ColoursStayInTheirRanges) {
     for (const Range& r : ranges) {
         int used[8] = {};
         for (int y = 0; y < r.picture.height; ++y)
-            for (int x = 0; x < r.picture.widthBytes * 8; ++x) ++used[r.picture.colourAt(x, y)];
+            for (int x = 0; x < r.picture.widthBytes * 8; ++x)
+                ++used[r.picture.colourAt(x, y)];
         for (int c = 0; c < 8; ++c)
             if (c < r.lowest || c > r.highest) {
                 EXPECT_EQ(used[c], 0) << r.name << " uses colour " << c;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/golden_png.h"
 #include "platform/png_writer.h"
+#include "support/golden_png.h"
 
 namespace vx::test {
 namespace {
@@ -11,7 +11,8 @@ Frame sampleFrame(int width, int height, int colours) {
     uint32_t seed = 12345;
     for (int i = 0; i < width * height; ++i) {
         // Runs and repeats, so the compressor's matches are exercised too.
-        if (i % 7 != 0) seed = seed * 1103515245u + 12345u;
+        if (i % 7 != 0)
+            seed = seed * 1103515245u + 12345u;
         frame.pixels.push_back(0xFF000000u | (((seed >> 16) % uint32_t(colours)) * 0x0A1B2Cu & 0xFFFFFF));
     }
     return frame;

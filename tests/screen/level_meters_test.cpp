@@ -10,7 +10,9 @@
 namespace vx::test {
 namespace {
 
-int barX(int channel, int bar) { return 40 + 72 * channel + 8 * bar; }
+int barX(int channel, int bar) {
+    return 40 + 72 * channel + 8 * bar;
+}
 
 struct BarCase {
     uint8_t level;
@@ -43,11 +45,9 @@ TEST_P(MeterBar, ShowsItsBottomLinesOfTheMeterPicture) {
     EXPECT_EQ(lit, c.litLines);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, MeterBar,
-                         testing::Values(BarCase{1, 0}, BarCase{2, 1}, BarCase{17, 16}, BarCase{31, 30}, BarCase{32, 31}),
-                         [](const testing::TestParamInfo<BarCase>& info) {
-                             return "Level" + std::to_string(info.param.level);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Levels, MeterBar, testing::Values(BarCase{1, 0}, BarCase{2, 1}, BarCase{17, 16}, BarCase{31, 30}, BarCase{32, 31}),
+    [](const testing::TestParamInfo<BarCase>& info) { return "Level" + std::to_string(info.param.level); });
 
 TEST_F(ScreenTest, MetersDrawOnlyEnabledChannelsAndBarsAboveZeroThenDecay) {
     t().play.playRate = 50;
@@ -62,8 +62,9 @@ TEST_F(ScreenTest, MetersDrawOnlyEnabledChannelsAndBarsAboveZeroThenDecay) {
         for (int bar = 0; bar < 8; ++bar) {
             const bool drawn = (channel == 0 && bar == 0) || (channel == 8 && bar == 7);
             bool same = true;
-            for (int y = 232; y < 264; ++y) same = same && after[0][size_t(y) * 90 + size_t(barX(channel, bar)) / 8] ==
-                                                                before[0][size_t(y) * 90 + size_t(barX(channel, bar)) / 8];
+            for (int y = 232; y < 264; ++y)
+                same = same && after[0][size_t(y) * 90 + size_t(barX(channel, bar)) / 8] ==
+                                   before[0][size_t(y) * 90 + size_t(barX(channel, bar)) / 8];
             EXPECT_EQ(same, !drawn) << "channel " << channel << " bar " << bar;
         }
     EXPECT_EQ(t().meters.level[0][0], 19);
@@ -76,9 +77,11 @@ TEST_F(ScreenTest, AtTheSlowestRateHighLevelsFallByThree) {
     t().play.playRate = 0;
     const uint8_t start[] = {1, 4, 5, 6, 31};
     const uint8_t next[] = {0, 3, 2, 3, 28};
-    for (int bar = 0; bar < 5; ++bar) t().meters.level[1][bar] = start[bar];
+    for (int bar = 0; bar < 5; ++bar)
+        t().meters.level[1][bar] = start[bar];
     drawLevelMeters(t());
-    for (int bar = 0; bar < 5; ++bar) EXPECT_EQ(t().meters.level[1][bar], next[bar]) << int(start[bar]);
+    for (int bar = 0; bar < 5; ++bar)
+        EXPECT_EQ(t().meters.level[1][bar], next[bar]) << int(start[bar]);
 }
 
 TEST_F(ScreenTest, ClearingMetersBlackensEnabledChannelsAndKeepsMutedPictures) {
@@ -96,11 +99,13 @@ TEST_F(ScreenTest, ClearingMetersBlackensEnabledChannelsAndKeepsMutedPictures) {
                 ASSERT_EQ(colourAt(vga(), x, y), want) << "channel " << channel << " (" << x << ", " << y << ")";
             }
     for (const auto& channel : t().meters.level)
-        for (uint8_t level : channel) EXPECT_EQ(level, 0);
+        for (uint8_t level : channel)
+            EXPECT_EQ(level, 0);
     // The muted picture is what stayed.
     const PlanarPicture& muted = mutedPicture();
     for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 64; ++x) ASSERT_EQ(colourAt(vga(), 40 + 72 * 5 + x, 232 + y) & 7, muted.colourAt(x, y));
+        for (int x = 0; x < 64; ++x)
+            ASSERT_EQ(colourAt(vga(), 40 + 72 * 5 + x, 232 + y) & 7, muted.colourAt(x, y));
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "support/screen_memory.h"
 #include "screen/drawing.h"
 #include "shell/tracker.h"
+#include "support/screen_memory.h"
 #include "support/tracker_rig.h"
 
 namespace vx::test {
@@ -17,7 +17,8 @@ using Planes = std::array<std::vector<uint8_t>, 4>;
 
 inline Planes snapshot(const Vga& vga) {
     Planes planes;
-    for (int p = 0; p < 4; ++p) planes[size_t(p)].assign(vga.plane(p), vga.plane(p) + Vga::kPlaneSize);
+    for (int p = 0; p < 4; ++p)
+        planes[size_t(p)].assign(vga.plane(p), vga.plane(p) + Vga::kPlaneSize);
     return planes;
 }
 
@@ -25,7 +26,8 @@ inline uint8_t colourAt(const Planes& planes, int x, int y) {
     const size_t at = size_t(y) * 90 + size_t(x) / 8;
     const int bit = 7 - x % 8;
     uint8_t colour = 0;
-    for (int p = 0; p < 4; ++p) colour |= uint8_t(((planes[size_t(p)][at] >> bit) & 1) << p);
+    for (int p = 0; p < 4; ++p)
+        colour |= uint8_t(((planes[size_t(p)][at] >> bit) & 1) << p);
     return colour;
 }
 
@@ -33,7 +35,8 @@ inline uint8_t colourAt(const Vga& vga, int x, int y) {
     const size_t at = size_t(y) * 90 + size_t(x) / 8;
     const int bit = 7 - x % 8;
     uint8_t colour = 0;
-    for (int p = 0; p < 4; ++p) colour |= uint8_t(((vga.plane(p)[at] >> bit) & 1) << p);
+    for (int p = 0; p < 4; ++p)
+        colour |= uint8_t(((vga.plane(p)[at] >> bit) & 1) << p);
     return colour;
 }
 
@@ -41,7 +44,7 @@ inline uint8_t colourAt(const Vga& vga, int x, int y) {
 // pattern in all four planes, so a routine that touches a pixel or a plane
 // it should not shows up.
 class ScreenTest : public testing::Test {
-protected:
+  protected:
     ScreenTest() { fillPlanesWithPattern(rig.pc()); }
 
     Tracker& t() { return rig.tracker; }

@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <string>
 
-#include "support/golden_png.h"
 #include "platform/headless/headless_host.h"
 #include "platform/png_writer.h"
 #include "screen/pictures.h"
 #include "screen/screen_layout.h"
 #include "screen/video_mode.h"
 #include "screen_fixture.h"
+#include "support/golden_png.h"
 
 namespace vx::test {
 namespace {
@@ -25,7 +25,7 @@ void expectMatchesGolden(const Frame& actual, const std::string& name) {
 
 // The program from its start to its main loop, with the fade-in finished.
 class StartedProgram : public testing::Test {
-protected:
+  protected:
     StartedProgram() : host(headlessConfig(folder.path())) {
         host.start(runVorbix);
         host.runFor(3000);
@@ -58,10 +58,12 @@ TEST_F(StartedProgram, PointerLivesInPlaneThreeAlone) {
     const auto pointer = host.machine().mouse.peek();
     int setBits = 0;
     for (size_t a = 0; a < 720 * 90; ++a) {
-        if (!start[3][a]) continue;
+        if (!start[3][a])
+            continue;
         const int y = int(a / 90), x = int(a % 90) * 8;
         EXPECT_TRUE(y >= pointer.y && y < pointer.y + 23 && x >= pointer.x / 8 * 8 && x < pointer.x / 8 * 8 + 24)
-            << "plane 3 set at byte (" << x << ", " << y << "), the pointer is at (" << pointer.x << ", " << pointer.y << ")";
+            << "plane 3 set at byte (" << x << ", " << y << "), the pointer is at (" << pointer.x << ", " << pointer.y
+            << ")";
         setBits += __builtin_popcount(start[3][a]);
     }
     EXPECT_EQ(setBits, 127) << "the 23-line arrow has 127 pixels, all of them on screen here";
@@ -71,12 +73,13 @@ TEST_F(StartedProgram, PointerLivesInPlaneThreeAlone) {
         host.runFor(30);
     }
     const Planes end = snapshot(vga);
-    for (int p = 0; p < 3; ++p) EXPECT_TRUE(end[size_t(p)] == start[size_t(p)]) << "plane " << p << " changed";
+    for (int p = 0; p < 3; ++p)
+        EXPECT_TRUE(end[size_t(p)] == start[size_t(p)]) << "plane " << p << " changed";
 }
 
 // The main screen drawn on its own, with two channels muted.
 class DrawnScreen : public ScreenTest {
-protected:
+  protected:
     void SetUp() override {
         t().channelEnableMask = kAllChannelsEnabled & ~((1u << 0) | (1u << 7));
         initScreen(t());
@@ -117,7 +120,8 @@ TEST_F(DrawnScreen, OnlySaveInstrIsDimmedAtStart) {
     auto dimmed = [&](const Button& b) {
         for (int line = 0; line < b.box.height; ++line)
             for (int x = b.box.x / 8 * 8; x < b.box.x / 8 * 8 + b.box.width / 8 * 8; ++x)
-                if ((x + line) % 2 && (colourAt(vga(), x, b.box.y + line) & 7)) return false;
+                if ((x + line) % 2 && (colourAt(vga(), x, b.box.y + line) & 7))
+                    return false;
         return true;
     };
     for (int n = 0; n < kMainButtonCount; ++n)
@@ -126,7 +130,8 @@ TEST_F(DrawnScreen, OnlySaveInstrIsDimmedAtStart) {
 
 TEST_F(DrawnScreen, InstrumentListOuterColumnsAreBlack) {
     for (int x : {0, 719})
-        for (int y : {501, 564, 591, 654}) EXPECT_EQ(colourAt(vga(), x, y) & 7, 0) << x << ", " << y;
+        for (int y : {501, 564, 591, 654})
+            EXPECT_EQ(colourAt(vga(), x, y) & 7, 0) << x << ", " << y;
     EXPECT_EQ(colourAt(vga(), 0, 500) & 7, 1) << "the boxes' top edges stay";
 }
 

@@ -11,7 +11,9 @@
 namespace vx::test {
 namespace {
 
-bool glyphPixel(uint8_t character, int row, int column) { return (glyph(character)[row] >> (7 - column)) & 1; }
+bool glyphPixel(uint8_t character, int row, int column) {
+    return (glyph(character)[row] >> (7 - column)) & 1;
+}
 
 // Planes 1 and 2 of a cell at byte column `byteColumn` hold glyph rows 2..12,
 // each `repeat` times; planes 0 and 3 are as before.
@@ -81,10 +83,11 @@ TEST_P(PixelText, SetsTheGlyphPixelsAndKeepsEveryOtherPixel) {
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(Positions, PixelText,
-                         testing::Values(PixelTextCase{"Aligned", 64, 40, 6}, PixelTextCase{"ShiftedByThree", 203, 77, 5},
-                                         PixelTextCase{"ShiftedBySeven", 15, 300, 0}, PixelTextCase{"ColourSeven", 401, 9, 7}),
-                         [](const testing::TestParamInfo<PixelTextCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Positions, PixelText,
+    testing::Values(PixelTextCase{"Aligned", 64, 40, 6}, PixelTextCase{"ShiftedByThree", 203, 77, 5},
+                    PixelTextCase{"ShiftedBySeven", 15, 300, 0}, PixelTextCase{"ColourSeven", 401, 9, 7}),
+    [](const testing::TestParamInfo<PixelTextCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenTest, OutlinedTextHasBlackStraightNeighboursButNotDiagonalOnes) {
     const Planes before = snapshot(vga());
@@ -109,7 +112,8 @@ TEST_F(ScreenTest, PlaneThreeTextTouchesPlaneThreeOnly) {
     const Planes before = snapshot(vga());
     drawPlane3Text(t(), 333, 20, "Hi");  // byte-aligned at 328
     const Planes after = snapshot(vga());
-    for (int p = 0; p < 3; ++p) EXPECT_TRUE(after[size_t(p)] == before[size_t(p)]) << "plane " << p;
+    for (int p = 0; p < 3; ++p)
+        EXPECT_TRUE(after[size_t(p)] == before[size_t(p)]) << "plane " << p;
     for (int r = 0; r < kDrawnRows; ++r) {
         EXPECT_EQ(after[3][size_t(20 + r) * 90 + 41], glyph('H')[kFirstDrawnRow + r]);
         EXPECT_EQ(after[3][size_t(20 + r) * 90 + 42], glyph('i')[kFirstDrawnRow + r]);
@@ -131,7 +135,8 @@ TEST(TwoDigits, WritesTwoDecimalDigitsInPlace) {
 TEST(Font, EveryCharacterButTheBlanksHasAGlyph) {
     auto blank = [](uint8_t c) {
         for (int r = 0; r < kGlyphRows; ++r)
-            if (glyph(c)[r]) return false;
+            if (glyph(c)[r])
+                return false;
         return true;
     };
     for (int c = 1; c < 256; ++c)
@@ -142,21 +147,24 @@ TEST(Font, TheTextsSpecialCharactersAreTheirOwnShapes) {
     // ε, ∩, ½, ¥, í, ƒ would read wrong if they fell back on a Latin letter.
     struct Pair {
         uint8_t special, plain;
-    } pairs[] = {{0xEE, 'e'}, {0xEF, 'n'}, {0xAB, '%'}, {0x9D, 'Y'}, {0xA1, 'i'}, {0x9F, 'f'},
-                 {0x18, 0x19}, {0xB0, 0xB1}, {0xB1, 0xB2}, {0xDB, 0xDC}};
+    } pairs[] = {{0xEE, 'e'}, {0xEF, 'n'},  {0xAB, '%'},  {0x9D, 'Y'},  {0xA1, 'i'},
+                 {0x9F, 'f'}, {0x18, 0x19}, {0xB0, 0xB1}, {0xB1, 0xB2}, {0xDB, 0xDC}};
     for (const Pair& p : pairs)
         EXPECT_NE(std::memcmp(glyph(p.special), glyph(p.plain), kGlyphRows), 0) << std::hex << int(p.special);
     // The up arrow points up: its widest row is above its narrowest.
     auto width = [](uint8_t c, int r) { return __builtin_popcount(glyph(c)[r]); };
     int widestUp = 0, widestDown = 0;
     for (int r = 0; r < kGlyphRows; ++r) {
-        if (width(0x18, r) > width(0x18, widestUp)) widestUp = r;
-        if (width(0x19, r) > width(0x19, widestDown)) widestDown = r;
+        if (width(0x18, r) > width(0x18, widestUp))
+            widestUp = r;
+        if (width(0x19, r) > width(0x19, widestDown))
+            widestDown = r;
     }
     EXPECT_LT(widestUp, widestDown);
     // The box rule is one unbroken line across the cell.
     bool fullRow = false;
-    for (int r = 0; r < kGlyphRows; ++r) fullRow = fullRow || glyph(0xC4)[r] == 0xFF;
+    for (int r = 0; r < kGlyphRows; ++r)
+        fullRow = fullRow || glyph(0xC4)[r] == 0xFF;
     EXPECT_TRUE(fullRow);
     EXPECT_EQ(glyph(0xDB)[kFirstDrawnRow], 0xFF) << "the full block";
 }

@@ -77,7 +77,7 @@ TEST(Quit, TheWindowsCloseButtonQuitsLikeEscape) {
 TEST(MainLoop, AKeyPressedWhileAMouseButtonIsHeldIsReadAndDropped) {
     RunningTracker run;
     run.host.setMouseButtons(2);  // right button
-    run.host.runFor(50);           // a pass has seen it
+    run.host.runFor(50);          // a pass has seen it
     run.host.pressKey(kEscape.scan, kEscape.character);
     run.host.runFor(200);
     EXPECT_FALSE(run.host.finished()) << "Escape was dropped";

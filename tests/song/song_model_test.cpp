@@ -14,14 +14,12 @@ struct EventCase {
 
 // Fields at their edges, where a wrong shift or mask shows.
 const EventCase kEventCases[] = {
-    {{0, 0, 0, 0, 0}, {0x00, 0x00, 0x00}},
-    {{1, 0, 17, 5, 42}, {0x2A, 0x15, 0x11}},
-    {{0, 0, 15, 0, 0}, {0x00, 0xF0, 0x00}},   // instrument 15: fifth bit clear
-    {{0, 0, 16, 0, 0}, {0x00, 0x00, 0x01}},   // instrument 16: high nibble 0, fifth bit set
-    {{0, 0, 26, 0, 0}, {0x00, 0xA0, 0x01}},   // instrument 26: high nibble 10, fifth bit set
-    {{12, 7, 0, 0, 0}, {0x00, 0x00, 0xCE}},   // H in octave 7
-    {{0, 0, 0, 15, 255}, {0xFF, 0x0F, 0x00}},
-    {{15, 7, 31, 15, 255}, {0xFF, 0xFF, 0xFF}},  // every bit set
+    {{0, 0, 0, 0, 0}, {0x00, 0x00, 0x00}},    {{1, 0, 17, 5, 42}, {0x2A, 0x15, 0x11}},
+    {{0, 0, 15, 0, 0}, {0x00, 0xF0, 0x00}},  // instrument 15: fifth bit clear
+    {{0, 0, 16, 0, 0}, {0x00, 0x00, 0x01}},  // instrument 16: high nibble 0, fifth bit set
+    {{0, 0, 26, 0, 0}, {0x00, 0xA0, 0x01}},  // instrument 26: high nibble 10, fifth bit set
+    {{12, 7, 0, 0, 0}, {0x00, 0x00, 0xCE}},  // H in octave 7
+    {{0, 0, 0, 15, 255}, {0xFF, 0x0F, 0x00}}, {{15, 7, 31, 15, 255}, {0xFF, 0xFF, 0xFF}},  // every bit set
 };
 
 TEST(Event, EncodesAndDecodesEveryField) {

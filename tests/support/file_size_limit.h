@@ -8,7 +8,7 @@ namespace vx::test {
 // Host files larger than `bytes` cannot be written while it lives: writes
 // past it store what fits, then fail as on a full disk.
 class FileSizeLimit {
-public:
+  public:
     explicit FileSizeLimit(rlim_t bytes) {
         previousHandler_ = signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
         getrlimit(RLIMIT_FSIZE, &previous_);
@@ -23,7 +23,7 @@ public:
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
-private:
+  private:
     rlimit previous_{};
     sighandler_t previousHandler_;
 };

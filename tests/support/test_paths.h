@@ -14,9 +14,9 @@ inline std::filesystem::path sharedTestdata(const std::string& sub) {
 }  // namespace vx::test
 
 // Skips the calling test when a folder of shared test material is missing.
-#define VX_REQUIRE_TESTDATA(path)                                                   \
-    do {                                                                            \
-        if (!std::filesystem::exists(path))                                         \
-            GTEST_SKIP() << "shared test material not found at " << (path)          \
+#define VX_REQUIRE_TESTDATA(path)                                                      \
+    do {                                                                               \
+        if (!std::filesystem::exists(path))                                            \
+            GTEST_SKIP() << "shared test material not found at " << (path)             \
                          << " (it is only present beside the project's own checkout)"; \
     } while (0)

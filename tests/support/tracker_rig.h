@@ -14,7 +14,7 @@ namespace vx::test {
 
 // A folder of its own for a test, removed afterwards.
 class TempFolder {
-public:
+  public:
     TempFolder() {
         path_ = std::filesystem::temp_directory_path() /
                 ("vorbix-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
@@ -26,7 +26,7 @@ public:
     }
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     static int& counter() {
         static int n = 0;
         return n;

@@ -155,7 +155,8 @@ bool songIsIntact(const Tracker& t) {
 bool instrumentsAreDefault(const Tracker& t) {
     const Instrument d = Instrument::defaultInstrument();
     for (const Instrument& i : t.song.instruments)
-        if (std::memcmp(&i, &d, sizeof d) != 0) return false;
+        if (std::memcmp(&i, &d, sizeof d) != 0)
+            return false;
     return true;
 }
 
@@ -183,7 +184,8 @@ const NukeCase kNukeCases[] = {
      false, false, kAbortedMessage, true},
     {"keys first, then SoNG",
      [](RunningVorbix& r) {
-         for (BiosKey key : {kEnter, character('y'), kEscape, character('n')}) r.key(key);
+         for (BiosKey key : {kEnter, character('y'), kEscape, character('n')})
+             r.key(key);
          r.click(kNukeSongX, kButtonY);
      },
      true, false, kAllRightMessage, true},

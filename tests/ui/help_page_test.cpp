@@ -34,8 +34,10 @@ TEST(HelpPage, EveryLineAtItsPlace) {
     }
     EXPECT_EQ(n, 37);
     EXPECT_EQ(y, 465 + 14);
-    for (int n = 0; n < 3; ++n) EXPECT_EQ(std::strlen(kHelpLines[n].text), 43u) << "banner line " << n + 1;
-    for (int n : kRules) EXPECT_EQ(std::strlen(kHelpLines[n].text), 83u) << "rule, line " << n + 1;
+    for (int n = 0; n < 3; ++n)
+        EXPECT_EQ(std::strlen(kHelpLines[n].text), 43u) << "banner line " << n + 1;
+    for (int n : kRules)
+        EXPECT_EQ(std::strlen(kHelpLines[n].text), 83u) << "rule, line " << n + 1;
     EXPECT_NE(std::strstr(kHelpLines[1].text, "V O R B I X"), nullptr);
 }
 
@@ -52,7 +54,8 @@ TEST(HelpPage, ShowsItsTextInPlaneThreeWithAShadow) {
     }
     // Line 10, from x = 10 rounded down to 8: "[SHIFT]+..." at byte 1.
     const uint8_t* bracket = glyph('[') + kFirstDrawnRow;
-    for (int r = 0; r < kDrawnRows; ++r) EXPECT_EQ(vga.plane(3)[size_t(128 + r) * 90 + 1], bracket[r]);
+    for (int r = 0; r < kDrawnRows; ++r)
+        EXPECT_EQ(vga.plane(3)[size_t(128 + r) * 90 + 1], bracket[r]);
     EXPECT_EQ(vga.crtc(0x0C), 0);
     EXPECT_EQ(vga.crtc(0x0D), 0);
     EXPECT_EQ(vga.dac(8), (DacColour{61, 62, 63}));

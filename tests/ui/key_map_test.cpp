@@ -81,8 +81,12 @@ TEST(KeyMap, EachKeyMovesTheEditorAsItsTableSays) {
         t.editor.instrumentColumn = c.before.instrumentColumn;
         run.key(c.key);
         ASSERT_FALSE(run.host.finished());
-        const Position after{t.shell.focus, t.editor.row, t.editor.cursorColumn, t.editor.octave,
-                             t.editor.currentInstrument, t.editor.instrumentColumn};
+        const Position after{t.shell.focus,
+                             t.editor.row,
+                             t.editor.cursorColumn,
+                             t.editor.octave,
+                             t.editor.currentInstrument,
+                             t.editor.instrumentColumn};
         EXPECT_EQ(after, c.after);
     }
 }
@@ -105,7 +109,8 @@ TEST(KeyMap, RowKeysDoNothingWhileSomethingPlays) {
     t.editor.row = t.play.row = 20;
     t.play.orderPosition = t.editor.orderPosition;
     t.play.playing = 0xFF;
-    for (BiosKey key : {kUp, kDown, kPageUp, kPageDown}) run.key(key);
+    for (BiosKey key : {kUp, kDown, kPageUp, kPageDown})
+        run.key(key);
     EXPECT_EQ(t.editor.row, 20);
     run.key(kRight);
     EXPECT_EQ(t.editor.cursorColumn, 1) << "the column still moves";

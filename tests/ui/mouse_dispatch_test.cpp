@@ -126,7 +126,8 @@ bool meterAreaShowsMuted(const Vga& vga, int channel) {
         for (int line = 0; line < 32; ++line)
             for (int b = 0; b < 8; ++b) {
                 const size_t at = size_t(232 + line) * 90 + size_t((40 + 72 * channel) / 8 + b);
-                if (vga.plane(p)[at] != muted.plane(p)[line * muted.widthBytes + b]) return false;
+                if (vga.plane(p)[at] != muted.plane(p)[line * muted.widthBytes + b])
+                    return false;
             }
     return true;
 }
@@ -135,7 +136,8 @@ bool meterAreaIsBlack(const Vga& vga, int channel) {
     for (int p = 0; p < 3; ++p)
         for (int line = 0; line < 32; ++line)
             for (int b = 0; b < 8; ++b)
-                if (vga.plane(p)[size_t(232 + line) * 90 + size_t((40 + 72 * channel) / 8 + b)] != 0) return false;
+                if (vga.plane(p)[size_t(232 + line) * 90 + size_t((40 + 72 * channel) / 8 + b)] != 0)
+                    return false;
     return true;
 }
 
@@ -146,7 +148,8 @@ TEST(ClickRegions, AMeterClickMutesAndUnmutesItsChannel) {
         run.click(c.x, c.y);
         const ChannelEnableMask expected = c.channel < 0 ? kAllChannelsEnabled : ChannelEnableMask(~(1u << c.channel));
         EXPECT_EQ(run.t().channelEnableMask, expected);
-        if (c.channel < 0) continue;
+        if (c.channel < 0)
+            continue;
         EXPECT_TRUE(meterAreaShowsMuted(run.vga(), c.channel));
         run.click(c.x, c.y);
         EXPECT_EQ(run.t().channelEnableMask, kAllChannelsEnabled);
@@ -167,8 +170,12 @@ TEST(Buttons, AReleaseOverThePressedButtonRunsItsCommand) {
 
 TEST(Buttons, TheyAnswerOnTheirEdgesAndOnePixelBeyond) {
     // "Stop" is at 201, 171, 88 x 20: it answers on x 201..289, y 171..191.
-    struct Point { int x, y; bool hits; };
-    const Point points[] = {{201, 171, true}, {289, 191, true}, {200, 180, false}, {290, 180, false}, {250, 192, false}};
+    struct Point {
+        int x, y;
+        bool hits;
+    };
+    const Point points[] = {
+        {201, 171, true}, {289, 191, true}, {200, 180, false}, {290, 180, false}, {250, 192, false}};
     RunningVorbix run;
     for (const Point& p : points) {
         SCOPED_TRACE(testing::Message() << p.x << ", " << p.y);

@@ -32,7 +32,12 @@ struct EditCase {
 const EditCase kEditCases[] = {
     {"plain typing", kSongnameField, "Hello", {}, "Hello", 5},
     {"13th character of the file name", kFilenameField, "ABCDEFGHIJKLM", {}, "ABCDEFGHIJKL", 12},
-    {"24th character of the song name", kSongnameField, "abcdefghijklmnopqrstuvwxyz", {}, "abcdefghijklmnopqrstuvw", 23},
+    {"24th character of the song name",
+     kSongnameField,
+     "abcdefghijklmnopqrstuvwxyz",
+     {},
+     "abcdefghijklmnopqrstuvw",
+     23},
     {"Backspace at 0", kAuthorField, "abc", {kHome, kBackspace}, "abc", 0},
     {"Backspace", kAuthorField, "abc", {kBackspace}, "ab", 2},
     {"Backspace in the middle", kAuthorField, "abcd", {kLeft, kBackspace}, "abd", 2},
@@ -54,7 +59,8 @@ TEST(TextFields, EditingKeys) {
         run.click(kPlaces[c.field].frameX, kPlaces[c.field].y);
         ASSERT_EQ(run.t().fields.active, c.field);
         run.type(c.typed);
-        for (BiosKey key : c.then) run.key(key);
+        for (BiosKey key : c.then)
+            run.key(key);
         EXPECT_EQ(std::string(textFieldText(run.t(), c.field)), c.text);
         EXPECT_EQ(run.t().fields.fields[size_t(c.field)].length, c.text.size());
         EXPECT_EQ(run.t().fields.fields[size_t(c.field)].cursor, c.cursor);
@@ -77,13 +83,17 @@ TEST(TextFields, TheSongTextsAreTheFieldsAndTypingDoesNotMarkTheSongEdited) {
 // Plane 0 of the cursor cell: 8 pixels, 10 lines from the text's first line.
 bool cursorAt(const Vga& vga, int textX, int y, int column) {
     for (int line = 0; line < 10; ++line)
-        if (vga.plane(0)[size_t(y + line) * 90 + size_t(textX / 8 + column)] != 0xFF) return false;
+        if (vga.plane(0)[size_t(y + line) * 90 + size_t(textX / 8 + column)] != 0xFF)
+            return false;
     return vga.plane(0)[size_t(y + 10) * 90 + size_t(textX / 8 + column)] != 0xFF;
 }
 
 TEST(TextFields, AClickPutsTheCursorUnderThePointerOrAfterTheText) {
     RunningVorbix run;
-    struct Click { int x; uint8_t cursor; };
+    struct Click {
+        int x;
+        uint8_t cursor;
+    };
     // "Hello": the frame at 84 is byte 10; the text starts at byte 11.
     const Click clicks[] = {{84, 0}, {95, 0}, {96, 1}, {112, 3}, {127, 4}, {128, 5}, {280, 5}};
     run.click(100, 123);

@@ -8,8 +8,8 @@
 
 #include "platform/headless/headless_host.h"
 #include "screen/font.h"
-#include "support/golden_png.h"
 #include "shell/tracker.h"
+#include "support/golden_png.h"
 #include "support/tracker_rig.h"
 
 namespace vx::test {
@@ -25,9 +25,15 @@ constexpr BiosKey kUp{0x48, 0}, kDown{0x50, 0}, kLeft{0x4B, 0}, kRight{0x4D, 0};
 constexpr BiosKey kPageUp{0x49, 0}, kPageDown{0x51, 0};
 constexpr BiosKey kHome{0x47, 0}, kEnd{0x4F, 0}, kDelete{0x53, 0};
 constexpr BiosKey kF1{0x3B, 0};
-constexpr BiosKey shiftF(int n) { return {static_cast<uint8_t>(0x53 + n), 0}; }
-constexpr BiosKey alt(uint8_t scan) { return {scan, 0}; }
-constexpr BiosKey character(char c) { return {0x10, static_cast<uint8_t>(c)}; }
+constexpr BiosKey shiftF(int n) {
+    return {static_cast<uint8_t>(0x53 + n), 0};
+}
+constexpr BiosKey alt(uint8_t scan) {
+    return {scan, 0};
+}
+constexpr BiosKey character(char c) {
+    return {0x10, static_cast<uint8_t>(c)};
+}
 }  // namespace keys
 
 constexpr uint16_t kLeftButton = 1;
@@ -41,7 +47,7 @@ constexpr double kStep = 60;
 // tracker lives on the program's thread; the test looks at it only while
 // the program waits for its turn.
 class RunningVorbix {
-public:
+  public:
     RunningVorbix() : host(headlessConfig(folder.path())) {
         host.start([this](Machine& machine) {
             Tracker program(machine);
@@ -62,7 +68,8 @@ public:
         host.runFor(ms);
     }
     void type(const std::string& text) {
-        for (char c : text) key(keys::character(c));
+        for (char c : text)
+            key(keys::character(c));
     }
     void moveTo(int x, int y) {
         pc().mouse.setPosition(x, y);
@@ -97,7 +104,8 @@ using PicturePlanes = std::array<std::vector<uint8_t>, 3>;
 
 inline PicturePlanes picturePlanes(const Vga& vga) {
     PicturePlanes planes;
-    for (int p = 0; p < 3; ++p) planes[size_t(p)].assign(vga.plane(p), vga.plane(p) + Vga::kPlaneSize);
+    for (int p = 0; p < 3; ++p)
+        planes[size_t(p)].assign(vga.plane(p), vga.plane(p) + Vga::kPlaneSize);
     return planes;
 }
 
@@ -112,7 +120,8 @@ inline int differingBytes(const PicturePlanes& a, const PicturePlanes& b, ByteRe
     for (int p = 0; p < 3; ++p)
         for (int y = 0; y < 720; ++y)
             for (int x = 0; x < 90; ++x) {
-                if (ignored.byteLeft <= x && x <= ignored.byteRight && ignored.top <= y && y <= ignored.bottom) continue;
+                if (ignored.byteLeft <= x && x <= ignored.byteRight && ignored.top <= y && y <= ignored.bottom)
+                    continue;
                 const size_t at = size_t(y) * 90 + size_t(x);
                 count += a[size_t(p)][at] != b[size_t(p)][at];
             }
@@ -129,7 +138,8 @@ inline bool statusShows(const Vga& vga, const char* message) {
         for (int r = 0; r < kDrawnRows; ++r)
             for (int k = 0; k < 2; ++k) {
                 const size_t at = size_t(171 + 2 * r + k) * 90 + size_t(50 + i);
-                if (vga.plane(1)[at] != rows[r] || vga.plane(2)[at] != rows[r]) return false;
+                if (vga.plane(1)[at] != rows[r] || vga.plane(2)[at] != rows[r])
+                    return false;
             }
     }
     return true;

@@ -21,7 +21,9 @@ TEST(PngChecksums, MatchTheStandardCheckValues) {
     EXPECT_EQ(adler32(reinterpret_cast<const uint8_t*>(word.data()), word.size()), 0x11E60398u);
 }
 
-uint32_t bigEndian32(const uint8_t* p) { return uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
+uint32_t bigEndian32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
+}
 
 // What a reader needs of a stored-only PNG: the header and the raw rows.
 struct Decoded {
@@ -45,8 +47,10 @@ Decoded decode(const std::vector<uint8_t>& png) {
         const uint8_t* data = &png[at + 8];
         EXPECT_EQ(crc32(&png[at + 4], length + 4), bigEndian32(data + length)) << type;
         d.chunks.push_back(type);
-        if (type == "IHDR") d.header.assign(data, data + length);
-        if (type == "IDAT") zlib.insert(zlib.end(), data, data + length);
+        if (type == "IHDR")
+            d.header.assign(data, data + length);
+        if (type == "IDAT")
+            zlib.insert(zlib.end(), data, data + length);
         at += 12 + length;
     }
     EXPECT_EQ((zlib[0] * 256 + zlib[1]) % 31, 0) << "zlib header check bits";
@@ -81,8 +85,8 @@ Frame testFrame(int width, int height) {
     Frame f{width, height, std::vector<uint32_t>(size_t(width) * height)};
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            f.pixels[size_t(y) * width + x] = 0xFF000000u | uint32_t(x * 37 % 256) << 16 | uint32_t(y * 11 % 256) << 8 |
-                                              uint32_t((x + y) % 256);
+            f.pixels[size_t(y) * width + x] =
+                0xFF000000u | uint32_t(x * 37 % 256) << 16 | uint32_t(y * 11 % 256) << 8 | uint32_t((x + y) % 256);
     return f;
 }
 
@@ -122,7 +126,8 @@ TEST(PngWriter, EmptyFrameIsRefused) {
 
 // A real decoder, when the machine has one, must read back the same pixels.
 TEST(PngWriter, ImageMagickReadsBackTheSamePixels) {
-    if (std::system("command -v convert >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ImageMagick convert";
+    if (std::system("command -v convert >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no ImageMagick convert";
     const Frame frame = testFrame(37, 600);  // two stored blocks
     const auto dir = std::filesystem::temp_directory_path();
     const std::string png = (dir / "vx_png_writer_test.png").string();

@@ -9,9 +9,15 @@
 
 namespace vx::vgatest {
 
-inline void seqOut(Vga& vga, uint8_t index, uint8_t value) { vga.outw(0x3C4, uint16_t(index | value << 8)); }
-inline void gcOut(Vga& vga, uint8_t index, uint8_t value) { vga.outw(0x3CE, uint16_t(index | value << 8)); }
-inline void crtcOut(Vga& vga, uint8_t index, uint8_t value) { vga.outw(0x3D4, uint16_t(index | value << 8)); }
+inline void seqOut(Vga& vga, uint8_t index, uint8_t value) {
+    vga.outw(0x3C4, uint16_t(index | value << 8));
+}
+inline void gcOut(Vga& vga, uint8_t index, uint8_t value) {
+    vga.outw(0x3CE, uint16_t(index | value << 8));
+}
+inline void crtcOut(Vga& vga, uint8_t index, uint8_t value) {
+    vga.outw(0x3D4, uint16_t(index | value << 8));
+}
 inline uint8_t crtcIn(Vga& vga, uint8_t index) {
     vga.out(0x3D4, index);
     return vga.in(0x3D5);
@@ -30,9 +36,9 @@ inline void dacOut(Vga& vga, uint8_t index, uint8_t r, uint8_t g, uint8_t b) {
     vga.out(0x3C9, b);
 }
 
-constexpr std::array<uint8_t, 25> kTrackerCrtc = {
-    0x6D, 0x59, 0x5A, 0x90, 0x60, 0x89, 0x0B, 0x3E, 0x00, 0x40, 0x00, 0x00, 0x00,
-    0x00, 0x00, 0x00, 0xEA, 0xAC, 0xDF, 0x2D, 0x00, 0xE7, 0x04, 0xE3, 0xFF};
+constexpr std::array<uint8_t, 25> kTrackerCrtc = {0x6D, 0x59, 0x5A, 0x90, 0x60, 0x89, 0x0B, 0x3E, 0x00,
+                                                  0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xEA, 0xAC,
+                                                  0xDF, 0x2D, 0x00, 0xE7, 0x04, 0xE3, 0xFF};
 constexpr uint8_t kTrackerPalette[17] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 8, 8, 8, 8, 8, 8, 8, 0};
 constexpr int kTrackerBytesPerLine = 90;
 
@@ -44,7 +50,8 @@ inline void setTrackerMode(Vga& vga) {
     vga.out(0x3C2, uint8_t(vga.in(0x3CC) | 0x04));
     seqOut(vga, 0x00, 0x03);
     crtcOut(vga, 0x11, uint8_t(crtcIn(vga, 0x11) & 0x7F));
-    for (uint8_t i = 0; i < kTrackerCrtc.size(); ++i) crtcOut(vga, i, kTrackerCrtc[i]);
+    for (uint8_t i = 0; i < kTrackerCrtc.size(); ++i)
+        crtcOut(vga, i, kTrackerCrtc[i]);
     seqOut(vga, 0x02, 0x0F);
     vga.setAllPaletteRegisters(kTrackerPalette);
     seqOut(vga, 0x01, uint8_t(vga.seq(0x01) & 0x1F));
@@ -61,7 +68,8 @@ inline void setUnchainedMode(Vga& vga) {
     crtcOut(vga, 0x11, 0x2C);
     const uint8_t regs[][2] = {{0x06, 0x0D}, {0x07, 0x3E}, {0x10, 0xEA}, {0x11, 0xAC},
                                {0x12, 0xDF}, {0x15, 0xE7}, {0x16, 0x06}, {0x13, 0x50}};
-    for (const auto& r : regs) crtcOut(vga, r[0], r[1]);
+    for (const auto& r : regs)
+        crtcOut(vga, r[0], r[1]);
 }
 
 // 0xFFRRGGBB of a DAC colour, 6-bit components widened as the DAC does.

@@ -15,7 +15,7 @@ using vgatest::seqOut;
 using Planes = std::array<uint8_t, 4>;
 
 class VgaMemory : public ::testing::Test {
-protected:
+  protected:
     VgaMemory() : vga(clock) { vga.setMode(0x12); }
 
     // Puts one byte per plane at `address` with plain writes (write mode 0,
@@ -44,7 +44,7 @@ struct WriteCase {
     uint8_t rotate;          // GC 03h: count and function
     uint8_t bitMask;         // GC 08h
     uint8_t cpu;
-    Planes expected;         // over latches/memory of kBefore
+    Planes expected;  // over latches/memory of kBefore
 };
 
 // Memory (and so the latches after the read) before each write.
@@ -67,7 +67,9 @@ const WriteCase kWriteCases[] = {
     {"mode3_rotated_cpu_masks_set_reset", 0x03, 0x0F, 0x06, 0x00, 0x04, 0xF0, 0xF3, {0xC0, 0x3F, 0xBA, 0x45}},
 };
 
-void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WriteCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class VgaWriteModes : public VgaMemory, public ::testing::WithParamInterface<WriteCase> {};
 
@@ -160,7 +162,8 @@ TEST_F(VgaMemory, ReadMode1ComparesColoursOfCaredForPlanes) {
 // its two low bits cleared, so four neighbours share one plane address.
 TEST_F(VgaMemory, Chain4SpreadsConsecutiveBytesOverThePlanes) {
     vga.setMode(0x13);
-    for (uint32_t n = 0; n < 8; ++n) vga.writeMemory(0x100 + n, uint8_t(0x10 + n));
+    for (uint32_t n = 0; n < 8; ++n)
+        vga.writeMemory(0x100 + n, uint8_t(0x10 + n));
     for (uint32_t n = 0; n < 8; ++n) {
         EXPECT_EQ(vga.plane(n % 4)[0x100 + (n & ~3u)], 0x10 + n) << "byte " << n;
         EXPECT_EQ(vga.readMemory(0x100 + n), 0x10 + n) << "byte " << n;

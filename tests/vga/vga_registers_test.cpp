@@ -18,7 +18,7 @@ using vgatest::gcOut;
 using vgatest::seqOut;
 
 class VgaRegisters : public ::testing::Test {
-protected:
+  protected:
     VgaRegisters() : vga(clock) { vga.setMode(0x12); }
     ManualClock clock;
     Vga vga;
@@ -33,12 +33,9 @@ struct ProtectCase {
 // Mode 12h leaves bit 7 of 11h set: 00h-07h are locked, except the line
 // compare bit 8 (bit 4) of the overflow register.
 const ProtectCase kProtectCases[] = {
-    {0x00, 0x12, 0x5F},
-    {0x01, 0x12, 0x4F},
-    {0x06, 0x12, 0x0B},
-    {0x07, 0xC1, 0x2E},  // 3Eh with bit 4 cleared, nothing else taken
-    {0x07, 0xFF, 0x3E},
-    {0x08, 0x05, 0x05},  // past the protected range
+    {0x00, 0x12, 0x5F}, {0x01, 0x12, 0x4F},
+    {0x06, 0x12, 0x0B}, {0x07, 0xC1, 0x2E},  // 3Eh with bit 4 cleared, nothing else taken
+    {0x07, 0xFF, 0x3E}, {0x08, 0x05, 0x05},  // past the protected range
     {0x13, 0x2D, 0x2D},
 };
 
@@ -81,10 +78,12 @@ TEST_F(VgaRegisters, ReadingInputStatusResetsAttributeFlipFlop) {
 
 TEST_F(VgaRegisters, SetAllPaletteRegistersLoadsSixteenEntriesAndOverscan) {
     uint8_t regs[17];
-    for (int i = 0; i < 17; ++i) regs[i] = uint8_t(0x3F - i);
+    for (int i = 0; i < 17; ++i)
+        regs[i] = uint8_t(0x3F - i);
     vga.out(0x3C0, 0x10);  // leave the flip-flop expecting data: the BIOS must reset it
     vga.setAllPaletteRegisters(regs);
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(vga.attr(i), 0x3F - i) << i;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(vga.attr(i), 0x3F - i) << i;
     EXPECT_EQ(vga.attr(0x11), 0x3F - 16);
     EXPECT_EQ(vga.attr(0x10), 0x01) << "mode control untouched";
     EXPECT_EQ(vga.in(0x3C0) & 0x20, 0x20) << "palette handed back to the display";
@@ -93,14 +92,16 @@ TEST_F(VgaRegisters, SetAllPaletteRegistersLoadsSixteenEntriesAndOverscan) {
 TEST_F(VgaRegisters, DacWriteAutoIncrementsOverComponentsAndEntriesAndWraps) {
     vga.out(0x3C8, 0xFE);
     const uint8_t bytes[] = {1, 2, 3, 4, 5, 6, 7, 8, 0xFF};
-    for (uint8_t b : bytes) vga.out(0x3C9, b);
+    for (uint8_t b : bytes)
+        vga.out(0x3C9, b);
     EXPECT_EQ(vga.dac(0xFE), (DacColour{1, 2, 3}));
     EXPECT_EQ(vga.dac(0xFF), (DacColour{4, 5, 6}));
     EXPECT_EQ(vga.dac(0x00), (DacColour{7, 8, 0x3F})) << "index wraps; components keep 6 bits";
 
     vga.out(0x3C7, 0xFF);
     const uint8_t expected[] = {4, 5, 6, 7, 8, 0x3F};
-    for (uint8_t e : expected) EXPECT_EQ(vga.in(0x3C9), e);
+    for (uint8_t e : expected)
+        EXPECT_EQ(vga.in(0x3C9), e);
 }
 
 TEST_F(VgaRegisters, DacEntryChangesOnlyWithItsBlueComponent) {
@@ -142,7 +143,12 @@ TEST_F(VgaRegisters, PictureVersionMovesExactlyWhenThePictureCanChange) {
         {"screen off", [](Vga& v) { seqOut(v, 0x01, 0x21); }, true},
         {"dot clock", [](Vga& v) { v.out(0x3C2, 0xE7); }, true},
         {"map mask", [](Vga& v) { seqOut(v, 0x02, 0x03); }, false},
-        {"graphics controller", [](Vga& v) { gcOut(v, 0x08, 0x0F); gcOut(v, 0x05, 0x02); }, false},
+        {"graphics controller",
+         [](Vga& v) {
+             gcOut(v, 0x08, 0x0F);
+             gcOut(v, 0x05, 0x02);
+         },
+         false},
         {"memory read", [](Vga& v) { v.readMemory(0x100); }, false},
         {"status read", [](Vga& v) { v.in(0x3DA); }, false},
         {"mode set", [](Vga& v) { v.setMode(0x12); }, true},

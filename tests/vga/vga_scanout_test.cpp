@@ -19,19 +19,25 @@ using vgatest::seqOut;
 
 // A scrambled colour for every pixel of planar memory, so that a wrong address
 // or a pixel shifted by one shows up as a different colour.
-uint8_t colourOfPixel(uint32_t pixel) { return uint8_t((pixel * 2654435761u) >> 28); }
+uint8_t colourOfPixel(uint32_t pixel) {
+    return uint8_t((pixel * 2654435761u) >> 28);
+}
 
 // DAC entries 0-15 all different; the palette maps colour c to entry c.
-DacColour testDac(int i) { return {uint8_t(i * 4), uint8_t(63 - i * 4), uint8_t(i * 7 % 64)}; }
+DacColour testDac(int i) {
+    return {uint8_t(i * 4), uint8_t(63 - i * 4), uint8_t(i * 7 % 64)};
+}
 
 class TrackerScanOut : public ::testing::Test {
-protected:
+  protected:
     TrackerScanOut() : vga(clock) {
         vgatest::setTrackerMode(vga);
         uint8_t identity[17];
-        for (int i = 0; i < 17; ++i) identity[i] = uint8_t(i < 16 ? i : 0);
+        for (int i = 0; i < 17; ++i)
+            identity[i] = uint8_t(i < 16 ? i : 0);
         vga.setAllPaletteRegisters(identity);
-        for (int i = 0; i < 16; ++i) dacOut(vga, uint8_t(i), testDac(i).red, testDac(i).green, testDac(i).blue);
+        for (int i = 0; i < 16; ++i)
+            dacOut(vga, uint8_t(i), testDac(i).red, testDac(i).green, testDac(i).blue);
         fillPlanes([](uint32_t pixel) { return colourOfPixel(pixel); });
     }
 
@@ -42,7 +48,8 @@ protected:
             seqOut(vga, 0x02, uint8_t(1 << p));
             for (uint32_t a = 0; a < Vga::kPlaneSize; ++a) {
                 uint8_t byte = 0;
-                for (int k = 0; k < 8; ++k) byte = uint8_t(byte << 1 | ((colour(a * 8 + k) >> p) & 1));
+                for (int k = 0; k < 8; ++k)
+                    byte = uint8_t(byte << 1 | ((colour(a * 8 + k) >> p) & 1));
                 vga.writeMemory(a, byte);
             }
         }
@@ -65,7 +72,9 @@ struct Probe {
     uint32_t pixel;
 };
 
-constexpr uint32_t lineStart(uint32_t line) { return line * kTrackerBytesPerLine * 8; }
+constexpr uint32_t lineStart(uint32_t line) {
+    return line * kTrackerBytesPerLine * 8;
+}
 
 struct WindowCase {
     const char* name;
@@ -84,14 +93,18 @@ void setStart(Vga& v, uint16_t address) {
 }
 
 const WindowCase kWindowCases[] = {
-    {"start_address_scrolls_whole_lines", [](Vga& v) { setStart(v, 5 * 90); },
+    {"start_address_scrolls_whole_lines",
+     [](Vga& v) { setStart(v, 5 * 90); },
      {{0, 0, lineStart(5)}, {700, 479, lineStart(484) + 700}, {352, 200, lineStart(205) + 352}}},
-    {"start_address_at_bottom_of_virtual_screen", [](Vga& v) { setStart(v, 218 * 90); },
+    {"start_address_at_bottom_of_virtual_screen",
+     [](Vga& v) { setStart(v, 218 * 90); },
      {{0, 0, lineStart(218)}, {704, 479, lineStart(697) + 704}}},
-    {"start_address_moves_by_bytes", [](Vga& v) { setStart(v, 3); },
-     {{0, 0, 24}, {0, 1, lineStart(1) + 24}}},
-    {"offset_sets_line_pitch_in_words", [](Vga& v) { crtcOut(v, 0x13, 0x50); },
-     {{0, 1, 160 * 8}, {100, 2, 320 * 8 + 100}, {0, 400, 400 * 160 * 8},
+    {"start_address_moves_by_bytes", [](Vga& v) { setStart(v, 3); }, {{0, 0, 24}, {0, 1, lineStart(1) + 24}}},
+    {"offset_sets_line_pitch_in_words",
+     [](Vga& v) { crtcOut(v, 0x13, 0x50); },
+     {{0, 1, 160 * 8},
+      {100, 2, 320 * 8 + 100},
+      {0, 400, 400 * 160 * 8},
       {0, 479, (479 * 160 - 0x10000) * 8}}},  // the address counter wraps at 64 KiB
     {"line_compare_restarts_at_address_0",
      [](Vga& v) {
@@ -99,12 +112,14 @@ const WindowCase kWindowCases[] = {
          setLineCompare(v, 100);
      },
      {{0, 100, lineStart(150)}, {0, 101, 0}, {600, 102, lineStart(1) + 600}, {5, 479, lineStart(378) + 5}}},
-    {"line_compare_uses_overflow_bit_8", [](Vga& v) {
+    {"line_compare_uses_overflow_bit_8",
+     [](Vga& v) {
          setStart(v, 10 * 90);
          setLineCompare(v, 300);
      },
      {{0, 300, lineStart(310)}, {0, 301, 0}}},
-    {"pel_panning_shifts_left_and_pulls_in_next_byte", [](Vga& v) { attrOut(v, 0x13, 3); },
+    {"pel_panning_shifts_left_and_pulls_in_next_byte",
+     [](Vga& v) { attrOut(v, 0x13, 3); },
      {{0, 0, 3}, {704, 0, 707}, {704, 10, lineStart(10) + 707}}},
     {"pel_panning_reset_below_split_when_asked",
      [](Vga& v) {
@@ -119,15 +134,20 @@ const WindowCase kWindowCases[] = {
          setLineCompare(v, 100);
      },
      {{0, 101, 5}}},
-    {"double_scan_shows_each_line_twice", [](Vga& v) { crtcOut(v, 0x09, 0xC0); },
+    {"double_scan_shows_each_line_twice",
+     [](Vga& v) { crtcOut(v, 0x09, 0xC0); },
      {{0, 0, 0}, {0, 1, 0}, {0, 2, lineStart(1)}, {8, 479, lineStart(239) + 8}}},
-    {"max_scan_line_repeats_rows", [](Vga& v) { crtcOut(v, 0x09, 0x42); },
+    {"max_scan_line_repeats_rows",
+     [](Vga& v) { crtcOut(v, 0x09, 0x42); },
      {{0, 2, 0}, {0, 3, lineStart(1)}, {0, 479, lineStart(159)}}},
-    {"double_scan_and_max_scan_line_multiply", [](Vga& v) { crtcOut(v, 0x09, 0xC1); },
+    {"double_scan_and_max_scan_line_multiply",
+     [](Vga& v) { crtcOut(v, 0x09, 0xC1); },
      {{0, 3, 0}, {0, 4, lineStart(1)}}},
 };
 
-void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WindowCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TrackerWindow : public TrackerScanOut, public ::testing::WithParamInterface<WindowCase> {};
 
@@ -161,7 +181,8 @@ TEST_F(TrackerScanOut, FullFrameMatchesPlanesThroughTrackerPaletteAndDac) {
         for (int x = 0; x < 720; ++x) {
             const uint32_t address = start + uint32_t(y) * 90 + uint32_t(x) / 8;
             int colour = 0;
-            for (int p = 0; p < 4; ++p) colour |= ((vga.plane(p)[address] >> (7 - x % 8)) & 1) << p;
+            for (int p = 0; p < 4; ++p)
+                colour |= ((vga.plane(p)[address] >> (7 - x % 8)) & 1) << p;
             const DacColour c = testDac(vgatest::kTrackerPalette[colour]);
             mismatches += frame.at(x, y) != rgbOf(c.red, c.green, c.blue);
         }
@@ -173,7 +194,8 @@ TEST_F(TrackerScanOut, ScreenOffBitShowsBlackAndOnShowsPictureAgain) {
     seqOut(vga, 0x01, uint8_t(vga.seq(0x01) | 0x20));
     vga.scanOut(frame);
     ASSERT_EQ(frame.pixels.size(), 720u * 480u);
-    for (uint32_t p : frame.pixels) ASSERT_EQ(p, 0xFF000000u);
+    for (uint32_t p : frame.pixels)
+        ASSERT_EQ(p, 0xFF000000u);
     seqOut(vga, 0x01, uint8_t(vga.seq(0x01) & 0x1F));
     vga.scanOut(frame);
     EXPECT_EQ(frame.at(0, 0), rgbOfPixel(0));
@@ -183,7 +205,8 @@ TEST_F(TrackerScanOut, ScreenOffBitShowsBlackAndOnShowsPictureAgain) {
 // the whole screen shows the overscan colour.
 TEST_F(TrackerScanOut, PaletteAddressSourceClearShowsOverscanColour) {
     uint8_t regs[17];
-    for (int i = 0; i < 17; ++i) regs[i] = uint8_t(i < 16 ? i : 9);
+    for (int i = 0; i < 17; ++i)
+        regs[i] = uint8_t(i < 16 ? i : 9);
     vga.setAllPaletteRegisters(regs);
     vga.in(0x3DA);
     vga.out(0x3C0, 0x02);
@@ -209,7 +232,8 @@ struct ColourCase {
 // Colour 0 (all planes clear) through the attribute controller to the DAC.
 TEST_F(TrackerScanOut, AttributePaletteColourSelectAndPelMaskPickTheDacEntry) {
     fillPlanes([](uint32_t) { return uint8_t(0); });
-    for (int i = 0; i < 256; ++i) dacOut(vga, uint8_t(i), uint8_t(i & 63), uint8_t(i >> 2), 0);
+    for (int i = 0; i < 256; ++i)
+        dacOut(vga, uint8_t(i), uint8_t(i & 63), uint8_t(i >> 2), 0);
     const ColourCase cases[] = {
         {"palette register", 0x25, 0x01, 0x00, 0xFF, 0x25},
         {"colour select bits 7-6", 0x25, 0x01, 0x0C, 0xFF, 0xE5},
@@ -233,7 +257,8 @@ TEST_F(TrackerScanOut, WholeVirtualScreenRendersFromAddressZero) {
     ASSERT_EQ(frame.height, 698);
     const Probe probes[] = {{0, 0, 0}, {704, 0, 704}, {0, 697, lineStart(697)}, {704, 697, lineStart(697) + 704}};
     for (const Probe& p : probes)
-        for (int i = 0; i < 16; ++i) ASSERT_EQ(frame.at(p.x + i, p.y), rgbOfPixel(p.pixel + i)) << p.y;
+        for (int i = 0; i < 16; ++i)
+            ASSERT_EQ(frame.at(p.x + i, p.y), rgbOfPixel(p.pixel + i)) << p.y;
 }
 
 TEST(VgaScanOut, TextModeIsBlack) {
@@ -244,13 +269,16 @@ TEST(VgaScanOut, TextModeIsBlack) {
     vga.scanOut(frame);
     EXPECT_EQ(frame.width, 720);
     EXPECT_EQ(frame.height, 400);
-    for (uint32_t p : frame.pixels) ASSERT_EQ(p, 0xFF000000u);
+    for (uint32_t p : frame.pixels)
+        ASSERT_EQ(p, 0xFF000000u);
 }
 
 // --- 256 colours -----------------------------------------------------------
 
 // DAC entries all different, so a pixel's value can be read back from its colour.
-uint32_t rgbOfValue(int v) { return rgbOf(uint8_t(v & 63), uint8_t(v >> 2), uint8_t(63 - (v & 63))); }
+uint32_t rgbOfValue(int v) {
+    return rgbOf(uint8_t(v & 63), uint8_t(v >> 2), uint8_t(63 - (v & 63)));
+}
 void loadValueDac(Vga& vga) {
     vga.out(0x3C8, 0);
     for (int v = 0; v < 256; ++v) {
@@ -260,7 +288,9 @@ void loadValueDac(Vga& vga) {
     }
 }
 
-uint8_t valueAt(int x, int line) { return uint8_t(x * 7 + line * 13); }
+uint8_t valueAt(int x, int line) {
+    return uint8_t(x * 7 + line * 13);
+}
 
 TEST(VgaScanOut256, Mode13hShowsChainedBytesAsDoubledRowsOfPixels) {
     ManualClock clock;
@@ -268,14 +298,16 @@ TEST(VgaScanOut256, Mode13hShowsChainedBytesAsDoubledRowsOfPixels) {
     vga.setMode(0x13);
     loadValueDac(vga);
     for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 320; ++x) vga.writeMemory(uint32_t(y * 320 + x), valueAt(x, y));
+        for (int x = 0; x < 320; ++x)
+            vga.writeMemory(uint32_t(y * 320 + x), valueAt(x, y));
     Frame frame;
     vga.scanOut(frame);
     ASSERT_EQ(frame.width, 320);
     ASSERT_EQ(frame.height, 400);
     int mismatches = 0;
     for (int s = 0; s < 400; ++s)
-        for (int x = 0; x < 320; ++x) mismatches += frame.at(x, s) != rgbOfValue(valueAt(x, s / 2));
+        for (int x = 0; x < 320; ++x)
+            mismatches += frame.at(x, s) != rgbOfValue(valueAt(x, s / 2));
     EXPECT_EQ(mismatches, 0);
 
     // The start address counts doublewords: one step is four pixels.
@@ -290,7 +322,8 @@ TEST(VgaScanOut256, Mode13hDefaultPaletteHasCgaColoursAndHueWheel) {
     Vga vga(clock);
     vga.setMode(0x13);
     const uint8_t values[] = {4, 15, 31, 40, 48};
-    for (uint32_t i = 0; i < 5; ++i) vga.writeMemory(i, values[i]);
+    for (uint32_t i = 0; i < 5; ++i)
+        vga.writeMemory(i, values[i]);
     Frame frame;
     vga.scanOut(frame);
     EXPECT_EQ(frame.at(0, 0), 0xFFAA0000u) << "CGA red";
@@ -330,9 +363,10 @@ TEST(VgaScanOut256, UnchainedModeWithSwayedWindowAndSplit) {
         int x, scanLine, memoryX, memoryLine;
     };
     const Probe256 probes[] = {
-        {0, 0, 41, 160},   {319, 1, 360, 160}, {100, 159, 141, 239},
-        {0, 160, 41, 240},  // first scan line of row 80, still above the split
-        {0, 161, 0, 0},     {319, 162, 319, 0}, {7, 163, 7, 1},  {5, 479, 5, 159},
+        {0, 0, 41, 160},      {319, 1, 360, 160},
+        {100, 159, 141, 239}, {0, 160, 41, 240},  // first scan line of row 80, still above the split
+        {0, 161, 0, 0},       {319, 162, 319, 0},
+        {7, 163, 7, 1},       {5, 479, 5, 159},
     };
     for (const Probe256& p : probes)
         EXPECT_EQ(frame.at(p.x, p.scanLine), rgbOfValue(valueAt(p.memoryX, p.memoryLine)))

@@ -28,10 +28,12 @@ const TimingCase kTimingCases[] = {
     {"unchained_480_lines", vgatest::setUnchainedMode, 59.713, 490, 2},
 };
 
-void PrintTo(const TimingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TimingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class VgaTiming : public ::testing::TestWithParam<TimingCase> {
-protected:
+  protected:
     VgaTiming() : vga(clock) { GetParam().setUp(vga); }
     ManualClock clock;
     Vga vga;
@@ -53,8 +55,10 @@ TEST_P(VgaTiming, RetraceBitRisesAtRetraceStartLineOncePerFrame) {
         clock.set(us * 1000);
         const bool now = (vga.in(0x3DA) & 0x08) != 0;
         ASSERT_EQ(now, vga.inVerticalRetrace());
-        if (now && !previous) rises.push_back(double(us));
-        if (!now && previous) falls.push_back(double(us));
+        if (now && !previous)
+            rises.push_back(double(us));
+        if (!now && previous)
+            falls.push_back(double(us));
         previous = now;
     }
     ASSERT_EQ(rises.size(), 2u);
@@ -97,11 +101,11 @@ TEST(VgaTimingStatus, DisplayDisabledBitCoversHorizontalAndVerticalBlanking) {
     };
     // 28.322 MHz, 912 dots per line, 720 of them shown, 480 lines shown.
     const Probe probes[] = {
-        {0, false},            // first pixel
-        {10'000, false},       // line 0, character 35
-        {30'000, true},        // line 0, character 106: horizontal blanking
-        {15'617'000, true},    // line 484: below the picture
-        {15'010'000, false},   // line 466, character 15
+        {0, false},           // first pixel
+        {10'000, false},      // line 0, character 35
+        {30'000, true},       // line 0, character 106: horizontal blanking
+        {15'617'000, true},   // line 484: below the picture
+        {15'010'000, false},  // line 466, character 15
     };
     for (const Probe& p : probes) {
         clock.set(p.ns);

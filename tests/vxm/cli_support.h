@@ -19,10 +19,12 @@ inline CliRun vxm(const std::string& args) {
     const std::string command = std::string(VX_BINARY_DIR) + "/vxm " + args + " 2>&1";
     CliRun run;
     FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
+    if (!pipe)
+        return run;
     char buffer[4096];
     size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        run.output.append(buffer, n);
     const int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
@@ -31,7 +33,8 @@ inline CliRun vxm(const std::string& args) {
 inline std::vector<int16_t> readAudio(const std::filesystem::path& path, int* rate) {
     SF_INFO info{};
     SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
-    if (!f) return {};
+    if (!f)
+        return {};
     std::vector<int16_t> s(size_t(info.frames));
     sf_readf_short(f, s.data(), info.frames);
     sf_close(f);

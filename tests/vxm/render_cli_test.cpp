@@ -25,7 +25,7 @@ std::string slurp(const fs::path& path) {
 }
 
 class VxmRender : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(fs::exists(fs::path(VX_BINARY_DIR) / "vxm")) << "build the vxm target first";
         dir_ = fs::temp_directory_path() / ("vxm_render_test_" + std::to_string(getpid()));
@@ -52,7 +52,8 @@ TEST_F(VxmRender, ProbeLogRendersToTheDiesOutput) {
     ASSERT_LE(std::abs(lag), 4);
     size_t mismatches = 0;
     for (size_t i = 0; i + size_t(std::max(lag, 0L)) < ours.size(); ++i)
-        if (long(i) + lag >= 0 && ours[i] != die[size_t(long(i) + lag)]) ++mismatches;
+        if (long(i) + lag >= 0 && ours[i] != die[size_t(long(i) + lag)])
+            ++mismatches;
     EXPECT_EQ(mismatches, 0u);
 }
 
@@ -60,8 +61,8 @@ TEST_F(VxmRender, ResamplesToTheRequestedRate) {
     VX_REQUIRE_TESTDATA(probes_);
     for (const int target : {44100, 48000}) {
         const fs::path flac = dir_ / ("out" + std::to_string(target) + ".flac");
-        const CliRun run = vxm("render " + (probes_ / "freq440.log").string() + " " + flac.string() +
-                            " --rate " + std::to_string(target));
+        const CliRun run = vxm("render " + (probes_ / "freq440.log").string() + " " + flac.string() + " --rate " +
+                               std::to_string(target));
         ASSERT_EQ(run.exitCode, 0) << run.output;
         int rate = 0;
         const auto samples = readAudio(flac, &rate);
@@ -100,7 +101,8 @@ TEST_F(VxmRender, VgmOutputRendersLikeTheLog) {
     for (int lag = -1; lag <= 1; ++lag) {
         size_t m = 0;
         for (size_t i = 2; i + 2 < std::min(a.size(), b.size()); ++i)
-            if (a[i] != b[size_t(long(i) + lag)]) ++m;
+            if (a[i] != b[size_t(long(i) + lag)])
+                ++m;
         bestMismatches = std::min(bestMismatches, m);
     }
     EXPECT_EQ(bestMismatches, 0u);

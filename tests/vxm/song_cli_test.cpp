@@ -24,8 +24,8 @@ std::filesystem::path writeSong(const std::filesystem::path& folder) {
         song.setEvent(0, row, 0, Event{static_cast<uint8_t>(1 + row / 8), 4, 3, 0, 0});
     const auto bytes = writeModule(song, ModuleVariant::packed).bytes;
     const auto path = folder / "tune.vxm";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
 }
 

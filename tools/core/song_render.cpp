@@ -35,7 +35,7 @@ DosConfig offlineDos() {
 // A PC with no window and no user: its clock moves only when the program
 // waits, and sound time is whatever the renderer renders.
 class SongRenderer::OfflinePc final : public PollHook {
-public:
+  public:
     explicit OfflinePc(ChipKind chip) : machine(clock, *this, {true, chip, offlineDos()}) {}
 
     void onPoll(PollKind kind) override {
@@ -73,9 +73,8 @@ SongRenderer::SongRenderer(std::span<const uint8_t> moduleFile, RenderLength len
     if (result.status != ModuleReadStatus::loaded)
         throw SongRenderError("a Vorbix module of a version this tool does not read");
 
-    machine.opl2.setWriteObserver([this](const Opl2Write& w) {
-        log_.events.push_back(RegisterEvent::write(w.sample, w.reg, w.value));
-    });
+    machine.opl2.setWriteObserver(
+        [this](const Opl2Write& w) { log_.events.push_back(RegisterEvent::write(w.sample, w.reg, w.value)); });
     detectChip(t);
     if (!t.chip.present)
         throw SongRenderError("no chip");
@@ -94,9 +93,13 @@ SongRenderer::SongRenderer(std::span<const uint8_t> moduleFile, RenderLength len
 
 SongRenderer::~SongRenderer() = default;
 
-uint64_t SongRenderer::position() const { return pc_->machine.audio.position(); }
+uint64_t SongRenderer::position() const {
+    return pc_->machine.audio.position();
+}
 
-const Song& SongRenderer::song() const { return tracker_->song; }
+const Song& SongRenderer::song() const {
+    return tracker_->song;
+}
 
 RegisterLog SongRenderer::registerLog() const {
     RegisterLog log = log_;

@@ -15,7 +15,7 @@ namespace vx {
 struct Tracker;
 
 class SongRenderError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -34,7 +34,7 @@ struct RenderLength {
 // with the playback defaults. Sound comes from the chip (`ChipKind::Silent`
 // makes no sound, for measuring); every chip write is kept as a register log.
 class SongRenderer {
-public:
+  public:
     // Throws SongRenderError when the file is no module this tracker reads.
     SongRenderer(std::span<const uint8_t> moduleFile, RenderLength length, ChipKind chip = ChipKind::Emulated);
     ~SongRenderer();
@@ -49,7 +49,7 @@ public:
     RegisterLog registerLog() const;
     const Song& song() const;
 
-private:
+  private:
     class OfflinePc;
     void observeTick();
 
