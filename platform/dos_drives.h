@@ -33,7 +33,7 @@ using DriveMap = std::array<Drive, kDriveCount>;
 // The longest current-directory path DOS can report (64 bytes with its zero).
 constexpr size_t kMaxDirectoryPath = 63;
 
-// The drives of this host (described for users in DRIVES.md): A: and B: empty
+// The drives of this host (described for users in README.md): A: and B: empty
 // floppy drives, C: the root "/", D: the home folder, E: the removable-media
 // folder when there is one.
 DriveMap hostDriveMap();
