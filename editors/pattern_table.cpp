@@ -5,8 +5,8 @@
 #include "editors/pattern_editor.h"
 #include "screen/font.h"
 #include "screen/text.h"
+#include "shell/play_commands.h"
 #include "shell/tracker.h"
-#include "song/play_control.h"
 
 namespace vx {
 

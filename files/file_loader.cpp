@@ -13,10 +13,10 @@
 #include "files/sadt_import.h"
 #include "screen/status_line.h"
 #include "shell/dialogs.h"
+#include "shell/play_commands.h"
 #include "shell/text_fields.h"
 #include "shell/tracker.h"
 #include "song/chip_access.h"
-#include "song/play_control.h"
 
 namespace vx {
 

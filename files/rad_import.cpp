@@ -7,8 +7,8 @@
 #include "files/rad_format.h"
 #include "platform/dos.h"
 #include "screen/status_line.h"
+#include "shell/clear_song.h"
 #include "shell/tracker.h"
-#include "song/clear_song.h"
 
 namespace vx {
 namespace {

@@ -1,6 +1,7 @@
 #include "screen/video_mode.h"
 
 #include "platform/interrupts.h"
+#include "platform/vga_registers.h"
 #include "screen/pointer.h"
 #include "screen/screen_layout.h"
 #include "shell/tracker.h"
@@ -13,7 +14,6 @@ constexpr uint16_t kSequencer = 0x3C4;
 constexpr uint16_t kCrtc = 0x3D4;
 constexpr uint16_t kMiscWrite = 0x3C2;
 constexpr uint16_t kMiscRead = 0x3CC;
-constexpr uint16_t kInputStatus1 = 0x3DA;
 constexpr uint16_t kDacWriteIndex = 0x3C8;
 constexpr uint16_t kDacData = 0x3C9;
 
@@ -75,10 +75,7 @@ void initScreen(Tracker& t) {
 }
 
 void waitRetrace(Tracker& t) {
-    while (t.pc.in(kInputStatus1)&0x08) {
-    }
-    while (!(t.pc.in(kInputStatus1)&0x08)) {
-    }
+    vga::waitRetrace(t.pc);
 }
 
 void followPointer(Tracker& t, uint16_t x, uint16_t y) {

@@ -10,10 +10,10 @@
 #include "screen/pictures.h"
 #include "screen/text.h"
 #include "screen/video_mode.h"
+#include "shell/clear_song.h"
 #include "shell/input_dispatch.h"
 #include "shell/level_meters.h"
 #include "shell/tracker.h"
-#include "song/clear_song.h"
 
 namespace vx {
 

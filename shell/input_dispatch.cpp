@@ -10,9 +10,9 @@
 #include "screen/video_mode.h"
 #include "shell/click_regions.h"
 #include "shell/dialogs.h"
+#include "shell/play_commands.h"
 #include "shell/quit.h"
 #include "shell/tracker.h"
-#include "song/play_control.h"
 
 namespace vx {
 

@@ -12,9 +12,9 @@
 #include "shell/edit_mode.h"
 #include "shell/help_page.h"
 #include "shell/input_dispatch.h"
+#include "shell/play_commands.h"
 #include "shell/quit.h"
 #include "shell/tracker.h"
-#include "song/play_control.h"
 
 namespace vx {
 

@@ -1,6 +1,5 @@
 #include "shell/level_meters.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "platform/interrupts.h"
@@ -8,12 +7,11 @@
 #include "screen/pictures.h"
 #include "screen/screen_layout.h"
 #include "shell/tracker.h"
+#include "song/level_meters.h"
 
 namespace vx {
 
 namespace {
-constexpr uint8_t kFastDecay = 3;
-constexpr uint8_t kFastDecayAbove = 4;
 
 // One bar of level v: line i (0 = top) of the 32 shows the meter picture when
 // v > 32 - i, black otherwise, so v lights its bottom v - 1 lines.
@@ -40,13 +38,7 @@ void drawLevelMeters(Tracker& t) {
         InterruptsDisabled guard(t.pc.interruptFlag());
         shown = t.meters;
         enabled = t.channelEnableMask;
-        const bool slowestRate = t.play.playRate == 0;
-        for (auto& channel : t.meters.level)
-            for (uint8_t& level : channel) {
-                if (level == 0)
-                    continue;
-                level -= (slowestRate && level > kFastDecayAbove) ? kFastDecay : 1;
-            }
+        lowerLevelMeters(t.meters, t.play.playRate == 0);
     }
     for (int channel = 0; channel < kTrackCount; ++channel) {
         if (!(enabled >> channel & 1))
@@ -55,16 +47,6 @@ void drawLevelMeters(Tracker& t) {
             if (const uint8_t level = shown.level[channel][bar]; level != 0)
                 drawMeterBar(t, channel, bar, level);
     }
-}
-
-void raiseLevelMeters(Tracker& t, int channel, int octave, uint8_t level) {
-    uint8_t* bars = t.meters.level[channel];
-    const auto spill = static_cast<uint8_t>(level / 2);
-    bars[octave] = level;
-    if (octave > 0)
-        bars[octave - 1] = std::min<uint8_t>(kMeterMax, static_cast<uint8_t>(bars[octave - 1] + spill));
-    if (octave < kMeterBars - 1)
-        bars[octave + 1] = std::min<uint8_t>(kMeterMax, static_cast<uint8_t>(bars[octave + 1] + spill));
 }
 
 void clearLevelMeters(Tracker& t) {

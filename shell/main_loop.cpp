@@ -5,6 +5,7 @@
 #include "screen/video_mode.h"
 #include "shell/input_dispatch.h"
 #include "shell/level_meters.h"
+#include "shell/play_commands.h"
 #include "shell/quit.h"
 #include "shell/text_fields.h"
 #include "shell/tracker.h"
@@ -25,13 +26,6 @@ void waitForRelease(Tracker& t, uint16_t flag) {
 }
 
 }  // namespace
-
-void loadTimerCount(Tracker& t, uint16_t count) {
-    // Both bytes under one lock: the handler's own rate change cannot split them.
-    InterruptsDisabled guard(t.pc.interruptFlag());
-    t.pc.out(0x40, static_cast<uint8_t>(count));
-    t.pc.out(0x40, static_cast<uint8_t>(count >> 8));
-}
 
 void mainLoopPass(Tracker& t) {
     ShellState& shell = t.shell;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/interrupts.h"
-#include "shell/tracker.h"
 #include "song/linear_pitch.h"
+#include "song/player.h"
 
 namespace vx {
 
@@ -41,7 +41,7 @@ bool isInstrument(int n) {
 // The five cell registers of both cells and the connection byte. With
 // `silenceLevels` the total levels start silent, for the level update that
 // follows.
-void loadInstrument(Tracker& t, int channel, const Instrument& instrument, bool silenceLevels) {
+void loadInstrument(Player& p, int channel, const Instrument& instrument, bool silenceLevels) {
     const uint8_t* bytes = instrument.registers;
     for (int g = 0; g < kCellGroupCount; ++g) {
         uint8_t modulator = bytes[kMod20 + g];
@@ -50,22 +50,22 @@ void loadInstrument(Tracker& t, int channel, const Instrument& instrument, bool 
             modulator |= kSilentLevel;
             carrier |= kSilentLevel;
         }
-        writeRegister(t, static_cast<uint8_t>(kCellGroups[g] + kModulatorOffset[channel]), modulator);
-        writeRegister(t, static_cast<uint8_t>(kCellGroups[g] + kCarrierOffset[channel]), carrier);
+        writeRegister(p, static_cast<uint8_t>(kCellGroups[g] + kModulatorOffset[channel]), modulator);
+        writeRegister(p, static_cast<uint8_t>(kCellGroups[g] + kCarrierOffset[channel]), carrier);
     }
-    writeRegister(t, static_cast<uint8_t>(kFeedbackConnection + channel), bytes[kC0]);
+    writeRegister(p, static_cast<uint8_t>(kFeedbackConnection + channel), bytes[kC0]);
 }
 
 // Frequency low byte, key off, key on: the note starts from its attack.
 // The replay's key off keeps the F-number's high bits; the audition's clears
 // the whole register.
 enum class KeyOff { KeepFrequency, Clear };
-void keyNoteOn(Tracker& t, int channel, uint8_t note, uint8_t octave, KeyOff keyOff) {
+void keyNoteOn(Player& p, int channel, uint8_t note, uint8_t octave, KeyOff keyOff) {
     const uint16_t f = kNoteFNumber[note];
     const uint8_t high = static_cast<uint8_t>(f >> 8);
-    writeRegister(t, static_cast<uint8_t>(kFrequencyLow + channel), static_cast<uint8_t>(f & 0xFF));
-    writeRegister(t, static_cast<uint8_t>(kKeyOnBlock + channel), keyOff == KeyOff::KeepFrequency ? high : 0);
-    writeRegister(t, static_cast<uint8_t>(kKeyOnBlock + channel),
+    writeRegister(p, static_cast<uint8_t>(kFrequencyLow + channel), static_cast<uint8_t>(f & 0xFF));
+    writeRegister(p, static_cast<uint8_t>(kKeyOnBlock + channel), keyOff == KeyOff::KeepFrequency ? high : 0);
+    writeRegister(p, static_cast<uint8_t>(kKeyOnBlock + channel),
                   static_cast<uint8_t>(high | (octave & 7) << 2 | kKeyOn));
 }
 
@@ -76,102 +76,102 @@ const uint8_t kVolumeCurve[64] = {0,  3,  5,  8,  10, 13, 15, 17, 18, 20, 22, 23
                                   46, 47, 47, 48, 49, 49, 50, 51, 51, 52, 53, 53, 54, 54, 55, 56,
                                   56, 57, 57, 58, 58, 59, 59, 60, 60, 61, 61, 62, 62, 63, 63, 63};
 
-void writeRegister(Tracker& t, uint8_t reg, uint8_t value) {
+void writeRegister(Player& p, uint8_t reg, uint8_t value) {
     // Address and data go in together, so the timer handler cannot cut in.
     // The status reads a real card needs as delays after each are left out:
     // the emulated chip takes a write at once, and on the audio thread they
     // were 28 locked port reads per register.
-    t.pc.writeOpl2(reg, value);
+    p.pc.writeOpl2(reg, value);
 }
 
-void detectChip(Tracker& t) {
+void detectChip(Player& p) {
     uint8_t status;
     {
-        InterruptsDisabled guard(t.pc.interruptFlag());
-        t.pc.out(kAddressPort, 0x02);  // timer 1 preset
-        t.pc.in(kAddressPort);         // one short I/O delay
-        t.pc.out(kDataPort, 0x01);
-        t.pc.in(kAddressPort);
-        status = t.pc.in(kAddressPort);
+        InterruptsDisabled guard(p.pc.interruptFlag());
+        p.pc.out(kAddressPort, 0x02);  // timer 1 preset
+        p.pc.in(kAddressPort);         // one short I/O delay
+        p.pc.out(kDataPort, 0x01);
+        p.pc.in(kAddressPort);
+        status = p.pc.in(kAddressPort);
     }
     if (status & kTimer1Flag)
         return;
-    t.chip.present = true;
-    resetChip(t);
+    p.chip.present = true;
+    resetChip(p);
 }
 
-void resetChip(Tracker& t) {
+void resetChip(Player& p) {
     for (int reg = 0x01; reg <= 0xFF; ++reg) {
         const bool totalLevel = reg >= 0x40 && reg <= 0x5F;
-        writeRegister(t, static_cast<uint8_t>(reg), totalLevel ? 0x3F : 0x00);
+        writeRegister(p, static_cast<uint8_t>(reg), totalLevel ? 0x3F : 0x00);
     }
-    writeRegister(t, 0x01, 0x20);  // waveform selection on
+    writeRegister(p, 0x01, 0x20);  // waveform selection on
 }
 
-void writeDepth(Tracker& t) {
-    writeRegister(t, 0xBD, t.play.depthRegister);
+void writeDepth(Player& p) {
+    writeRegister(p, 0xBD, p.play.depthRegister);
 }
 
-void setPlaybackDefaults(Tracker& t) {
+void setPlaybackDefaults(Player& p) {
     {
-        InterruptsDisabled guard(t.pc.interruptFlag());
-        t.play.speed = kDefaultSpeed;
-        t.play.playRate = kDefaultPlayRate;
-        t.play.depthRegister = 0;
+        InterruptsDisabled guard(p.pc.interruptFlag());
+        p.play.speed = kDefaultSpeed;
+        p.play.playRate = kDefaultPlayRate;
+        p.play.depthRegister = 0;
     }
-    writeDepth(t);
+    writeDepth(p);
 }
 
-void writePitch(Tracker& t, int channel, int pitch) {
+void writePitch(Player& p, int channel, int pitch) {
     const BlockFNumber bf = toBlockFNumber(pitch);
-    writeRegister(t, static_cast<uint8_t>(kFrequencyLow + channel), static_cast<uint8_t>(bf.fNumber & 0xFF));
-    writeRegister(t, static_cast<uint8_t>(kKeyOnBlock + channel),
+    writeRegister(p, static_cast<uint8_t>(kFrequencyLow + channel), static_cast<uint8_t>(bf.fNumber & 0xFF));
+    writeRegister(p, static_cast<uint8_t>(kKeyOnBlock + channel),
                   static_cast<uint8_t>(kKeyOn | bf.block << 2 | bf.fNumber >> 8));
 }
 
-void triggerNote(Tracker& t, int channel) {
-    const ChannelState& ch = t.channels[channel];
+void triggerNote(Player& p, int channel) {
+    const ChannelState& ch = p.channels[channel];
     if (!isNote(ch.note))
         return;
     if (isInstrument(ch.instrument)) {
-        const Instrument& instrument = t.song.instrument(ch.instrument);
-        t.play.modulatorLevel[channel] = instrument.registers[kMod40] & kLevelBits;
-        t.play.carrierLevel[channel] = instrument.registers[kCar40] & kLevelBits;
-        loadInstrument(t, channel, instrument, true);
+        const Instrument& instrument = p.song.instrument(ch.instrument);
+        p.play.modulatorLevel[channel] = instrument.registers[kMod40] & kLevelBits;
+        p.play.carrierLevel[channel] = instrument.registers[kCar40] & kLevelBits;
+        loadInstrument(p, channel, instrument, true);
     }
-    keyNoteOn(t, channel, ch.note, ch.octave, KeyOff::KeepFrequency);
+    keyNoteOn(p, channel, ch.note, ch.octave, KeyOff::KeepFrequency);
 }
 
-void updateLevels(Tracker& t, int channel) {
-    const ChannelState& ch = t.channels[channel];
+void updateLevels(Player& p, int channel) {
+    const ChannelState& ch = p.channels[channel];
     if (!isInstrument(ch.instrument))
         return;
     const auto modulatorRegister = static_cast<uint8_t>(kTotalLevelGroup + kModulatorOffset[channel]);
     const auto carrierRegister = static_cast<uint8_t>(kTotalLevelGroup + kCarrierOffset[channel]);
-    if (!(t.channelEnableMask >> channel & 1)) {
-        writeRegister(t, modulatorRegister, kSilentLevel);
-        writeRegister(t, carrierRegister, kSilentLevel);
+    if (!(p.channelEnableMask >> channel & 1)) {
+        writeRegister(p, modulatorRegister, kSilentLevel);
+        writeRegister(p, carrierRegister, kSilentLevel);
         return;
     }
-    const uint8_t* bytes = t.song.instrument(ch.instrument).registers;
+    const uint8_t* bytes = p.song.instrument(ch.instrument).registers;
     const int attenuation = kMaxLevel - kVolumeCurve[std::min<int>(ch.volume, kMaxLevel)];
-    const int carrierLevel = t.play.carrierLevel[channel] & kLevelBits;
-    const int modulatorLevel = t.play.modulatorLevel[channel] & kLevelBits;
+    const int carrierLevel = p.play.carrierLevel[channel] & kLevelBits;
+    const int modulatorLevel = p.play.modulatorLevel[channel] & kLevelBits;
     writeRegister(
-        t, carrierRegister,
+        p, carrierRegister,
         static_cast<uint8_t>((bytes[kCar40] & kKeyScaleBits) | std::min(kMaxLevel, attenuation + carrierLevel)));
     // A modulator that only modulates keeps its level: scaling it would
     // change the timbre, not the loudness.
     const int modulator =
         (bytes[kC0] & kBothCellsSound) ? std::min(kMaxLevel, attenuation + modulatorLevel) : modulatorLevel;
-    writeRegister(t, modulatorRegister, static_cast<uint8_t>((bytes[kMod40] & kKeyScaleBits) | modulator));
+    writeRegister(p, modulatorRegister, static_cast<uint8_t>((bytes[kMod40] & kKeyScaleBits) | modulator));
 }
 
-void auditionNote(Tracker& t, int instrument, uint8_t note, uint8_t octave) {
+void auditionNote(Player& p, int instrument, uint8_t note, uint8_t octave) {
     if (!isInstrument(instrument) || !isNote(note))
         return;
-    loadInstrument(t, kAuditionChannel, t.song.instrument(instrument), false);
-    keyNoteOn(t, kAuditionChannel, note, octave, KeyOff::Clear);
+    loadInstrument(p, kAuditionChannel, p.song.instrument(instrument), false);
+    keyNoteOn(p, kAuditionChannel, note, octave, KeyOff::Clear);
 }
 
 }  // namespace vx

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "shell/tracker.h"
 #include "song/chip_access.h"
 #include "song/linear_pitch.h"
 #include "song/play_control.h"
+#include "song/player.h"
 
 namespace vx {
 
@@ -38,8 +38,8 @@ bool hasNote(const ChannelState& ch) {
     return isNote(ch.note);
 }
 
-void writeChannelPitch(Tracker& t, int channel) {
-    writePitch(t, channel, channelPitch(t.channels[channel]));
+void writeChannelPitch(Player& p, int channel) {
+    writePitch(p, channel, channelPitch(p.channels[channel]));
 }
 
 // A level digit: 9 is loudest (0), 1 softest (56). Digits past 9 come only
@@ -48,31 +48,31 @@ uint8_t levelOfDigit(int digit) {
     return static_cast<uint8_t>(std::max(0, kMaxLevel - kLevelPerDigit * digit));
 }
 
-void setDepthBit(Tracker& t, int channel, uint8_t bit) {
-    if (units(t.channels[channel].parameter) != 0)
-        t.play.depthRegister |= bit;
+void setDepthBit(Player& p, int channel, uint8_t bit) {
+    if (units(p.channels[channel].parameter) != 0)
+        p.play.depthRegister |= bit;
     else
-        t.play.depthRegister &= static_cast<uint8_t>(~bit);
-    writeDepth(t);
+        p.play.depthRegister &= static_cast<uint8_t>(~bit);
+    writeDepth(p);
 }
 
-void tremoloDepth(Tracker& t, int channel) {
-    setDepthBit(t, channel, kTremoloDepth);
+void tremoloDepth(Player& p, int channel) {
+    setDepthBit(p, channel, kTremoloDepth);
 }
-void vibratoDepth(Tracker& t, int channel) {
-    setDepthBit(t, channel, kVibratoDepth);
+void vibratoDepth(Player& p, int channel) {
+    setDepthBit(p, channel, kVibratoDepth);
 }
 
-void volumeUp(Tracker& t, int channel) {
-    ChannelState& ch = t.channels[channel];
+void volumeUp(Player& p, int channel) {
+    ChannelState& ch = p.channels[channel];
     ch.volume = static_cast<uint8_t>(std::min(ch.volume + units(ch.parameter), kMaxVolume));
-    updateLevels(t, channel);
+    updateLevels(p, channel);
 }
 
-void volumeDown(Tracker& t, int channel) {
-    ChannelState& ch = t.channels[channel];
+void volumeDown(Player& p, int channel) {
+    ChannelState& ch = p.channels[channel];
     ch.volume = static_cast<uint8_t>(std::max(ch.volume - units(ch.parameter), 0));
-    updateLevels(t, channel);
+    updateLevels(p, channel);
 }
 
 // The extended sub-commands by x. 2 and 3 go on over the ticks, 4 and 5 are
@@ -85,10 +85,10 @@ constexpr EffectHandler kExtendedTick[kExtendedCount] = {nullptr, nullptr, volum
 
 // x of 10 or more (a parameter of 100 and up, only from a damaged file) names
 // no sub-command and does nothing.
-void runExtended(const EffectHandler (&table)[kExtendedCount], Tracker& t, int channel) {
-    const int x = tens(t.channels[channel].parameter);
+void runExtended(const EffectHandler (&table)[kExtendedCount], Player& p, int channel) {
+    const int x = tens(p.channels[channel].parameter);
     if (x < kExtendedCount && table[x])
-        table[x](t, channel);
+        table[x](p, channel);
 }
 
 }  // namespace
@@ -97,18 +97,18 @@ int channelPitch(const ChannelState& ch) {
     return basePitch(ch) + ch.pitchOffset;
 }
 
-void arpeggioRow(Tracker& t, int channel) {
-    t.channels[channel].arpeggioStep = 0;
+void arpeggioRow(Player& p, int channel) {
+    p.channels[channel].arpeggioStep = 0;
 }
 
-void arpeggioTick(Tracker& t, int channel) {
-    ChannelState& ch = t.channels[channel];
-    const uint8_t p = ch.parameter & kSevenBits;
-    if (p == 0 || !hasNote(ch))
+void arpeggioTick(Player& p, int channel) {
+    ChannelState& ch = p.channels[channel];
+    const uint8_t xy = ch.parameter & kSevenBits;
+    if (xy == 0 || !hasNote(ch))
         return;
     const uint8_t step = ch.arpeggioStep;
     ch.arpeggioStep = static_cast<uint8_t>(step + 1 == kArpeggioSteps ? 0 : step + 1);
-    int note = ch.note + (step == 1 ? tens(p) : step == 2 ? units(p) : 0);
+    int note = ch.note + (step == 1 ? tens(xy) : step == 2 ? units(xy) : 0);
     int octave = ch.octave;
     if (note > kNotesPerOctave) {
         note -= kNotesPerOctave;
@@ -117,11 +117,11 @@ void arpeggioTick(Tracker& t, int channel) {
             octave = kTopOctave;
         }
     }
-    writePitch(t, channel, linearPitch(static_cast<uint8_t>(note), static_cast<uint8_t>(octave)) + ch.pitchOffset);
+    writePitch(p, channel, linearPitch(static_cast<uint8_t>(note), static_cast<uint8_t>(octave)) + ch.pitchOffset);
 }
 
-void slideUp(Tracker& t, int channel) {
-    ChannelState& ch = t.channels[channel];
+void slideUp(Player& p, int channel) {
+    ChannelState& ch = p.channels[channel];
     if (!hasNote(ch))
         return;
     const int base = basePitch(ch);
@@ -129,11 +129,11 @@ void slideUp(Tracker& t, int channel) {
     if (base + offset >= kMaxLinearPitch)
         offset = kMaxLinearPitch - base;
     ch.pitchOffset = static_cast<int16_t>(offset);
-    writeChannelPitch(t, channel);
+    writeChannelPitch(p, channel);
 }
 
-void slideDown(Tracker& t, int channel) {
-    ChannelState& ch = t.channels[channel];
+void slideDown(Player& p, int channel) {
+    ChannelState& ch = p.channels[channel];
     if (!hasNote(ch))
         return;
     const int base = basePitch(ch);
@@ -141,55 +141,55 @@ void slideDown(Tracker& t, int channel) {
     if (base + offset < 0)
         offset = -base;
     ch.pitchOffset = static_cast<int16_t>(offset);
-    writeChannelPitch(t, channel);
+    writeChannelPitch(p, channel);
 }
 
-void setCellLevels(Tracker& t, int channel) {
-    const uint8_t parameter = t.channels[channel].parameter;
+void setCellLevels(Player& p, int channel) {
+    const uint8_t parameter = p.channels[channel].parameter;
     if (tens(parameter) != 0)
-        t.play.carrierLevel[channel] = levelOfDigit(tens(parameter));
+        p.play.carrierLevel[channel] = levelOfDigit(tens(parameter));
     if (units(parameter) != 0)
-        t.play.modulatorLevel[channel] = levelOfDigit(units(parameter));
+        p.play.modulatorLevel[channel] = levelOfDigit(units(parameter));
 }
 
-void setVolume(Tracker& t, int channel) {
-    ChannelState& ch = t.channels[channel];
+void setVolume(Player& p, int channel) {
+    ChannelState& ch = p.channels[channel];
     ch.volume = std::min<uint8_t>(ch.parameter, kMaxVolume);
 }
 
-void jumpToPosition(Tracker& t, int channel) {
+void jumpToPosition(Player& p, int channel) {
     // A target past the song's end lands on the loop start at the row's end.
-    PlayState& play = t.play;
-    play.orderPosition = t.channels[channel].parameter;
+    PlayState& play = p.play;
+    play.orderPosition = p.channels[channel].parameter;
     play.jumpPosition = play.orderPosition;
     play.jumpPending = true;
 }
 
-void patternBreak(Tracker& t, int channel) {
-    PlayState& play = t.play;
-    play.jumpRow = t.channels[channel].parameter & kRowMask;
+void patternBreak(Player& p, int channel) {
+    PlayState& play = p.play;
+    play.jumpRow = p.channels[channel].parameter & kRowMask;
     play.jumpPosition = static_cast<uint8_t>(play.orderPosition + 1);
     play.jumpPending = true;
 }
 
-void setSpeedOrRate(Tracker& t, int channel) {
-    const uint8_t xx = t.channels[channel].parameter;
+void setSpeedOrRate(Player& p, int channel) {
+    const uint8_t xx = p.channels[channel].parameter;
     if (xx >= 1 && xx <= kLastSpeed)
-        t.play.speed = xx;
+        p.play.speed = xx;
     else
-        setPlayRate(t, xx);
+        setPlayRate(p, xx);
 }
 
-void tonePortamentoRow(Tracker& t, int channel) {
-    const Event& event = t.play.currentEvent;
+void tonePortamentoRow(Player& p, int channel) {
+    const Event& event = p.play.currentEvent;
     if (!isNote(event.note))
         return;
-    t.channels[channel].portamentoTarget = static_cast<uint16_t>(linearPitch(event.note, event.octave));
-    tonePortamentoStep(t, channel);
+    p.channels[channel].portamentoTarget = static_cast<uint16_t>(linearPitch(event.note, event.octave));
+    tonePortamentoStep(p, channel);
 }
 
-void tonePortamentoStep(Tracker& t, int channel) {
-    ChannelState& ch = t.channels[channel];
+void tonePortamentoStep(Player& p, int channel) {
+    ChannelState& ch = p.channels[channel];
     if (!hasNote(ch))
         return;
     const int step = (ch.parameter & kSevenBits) ? (ch.parameter & kSevenBits) : ch.parameterMemory;
@@ -206,14 +206,14 @@ void tonePortamentoStep(Tracker& t, int channel) {
             offset = target - base;
     }
     ch.pitchOffset = static_cast<int16_t>(offset);
-    writeChannelPitch(t, channel);
+    writeChannelPitch(p, channel);
 }
 
-void extendedRow(Tracker& t, int channel) {
-    runExtended(kExtendedRow, t, channel);
+void extendedRow(Player& p, int channel) {
+    runExtended(kExtendedRow, p, channel);
 }
-void extendedTick(Tracker& t, int channel) {
-    runExtended(kExtendedTick, t, channel);
+void extendedTick(Player& p, int channel) {
+    runExtended(kExtendedTick, p, channel);
 }
 
 }  // namespace vx

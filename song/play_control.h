@@ -4,34 +4,39 @@
 
 namespace vx {
 
-struct Tracker;
+struct Player;
 
-// "Play song": from row 0 of the editor's order position on through the
-// order table, wrapping to its start.
-void playSong(Tracker& t);
-// "Play ptn.": the pattern at the editor's order position, over and over.
-void playPattern(Tracker& t);
-// "Stop": timer back, chip silent, meters cleared. Safe when nothing plays.
-void stopPlay(Tracker& t);
+// The replay's side of "Play song", "Play ptn." and "Stop". The commands
+// themselves (shell/play_commands.h) stop what plays, end a marking and
+// update the screen around these; tools call them directly.
+
+// From row 0 of order position `position` on through the order table,
+// wrapping to its start. Play must be stopped.
+void startSongPlay(Player& p, uint8_t position);
+// The pattern at `position`, over and over. Play must be stopped.
+void startPatternPlay(Player& p, uint8_t position);
+// Timer back, chip silent, meters to 0. Safe when nothing plays.
+void stopReplay(Player& p);
 
 // Programs the PIT to the play rate and installs the replay's timer
 // handler; nothing when it is installed already.
-void startTimer(Tracker& t);
+void startTimer(Player& p);
 // Puts the system's timer rate and handler back; nothing when not playing.
-void stopTimer(Tracker& t);
+void stopTimer(Player& p);
 // The replay's IRQ0 handler: one replay tick, the tick flag, end of interrupt.
-void timerHandler(Tracker& t);
+void timerHandler(Player& p);
 // A new play rate (0 = the timer's slowest) and its divisor, in force from
 // the next tick.
-void setPlayRate(Tracker& t, uint8_t rate);
+void setPlayRate(Player& p, uint8_t rate);
 // The PIT divisor for a play rate.
 uint16_t timerDivisorFor(uint8_t rate);
+// Loads PIT channel 0 with a new count (low byte, high byte, no mode word).
+void loadTimerCount(Player& p, uint16_t count);
 
-// Moves the editors to the play position and shows the play status.
-void showPlayStatus(Tracker& t);
 // The 32-character status line while playing: how far a song has got, and
 // the minutes and seconds since play started.
-std::string playStatusText(Tracker& t);
+std::string playStatusText(Player& p);
+constexpr int kPlayStatusLength = 32;
 
 constexpr uint16_t kSystemTimerDivisor = 65535;
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "shell/level_meters.h"
-#include "shell/tracker.h"
 #include "song/chip_access.h"
 #include "song/effects.h"
+#include "song/level_meters.h"
 #include "song/linear_pitch.h"
+#include "song/player.h"
 
 namespace vx {
 
@@ -42,23 +42,23 @@ Event playableEvent(const uint8_t* bytes) {
 // The pattern at the play position. Positions and pattern numbers outside
 // the tables (a damaged file, or the editor moving the position) are folded
 // back in, so the replay never reads outside the song.
-const uint8_t* currentPatternRow(Tracker& t) {
-    PlayState& play = t.play;
+const uint8_t* currentPatternRow(Player& p) {
+    PlayState& play = p.play;
     if (play.orderPosition >= kOrderTableSize)
         play.orderPosition = play.loopStartPosition < kOrderTableSize ? play.loopStartPosition : 0;
-    const int pattern = t.song.orderTable[play.orderPosition] % kPatternCount;
-    return t.song.pattern(pattern) + kTrackCount * kEventBytes * (play.row & kRowMask);
+    const int pattern = p.song.orderTable[play.orderPosition] % kPatternCount;
+    return p.song.pattern(pattern) + kTrackCount * kEventBytes * (play.row & kRowMask);
 }
 
-void raiseMeters(Tracker& t, int channel, const Event& event) {
-    const ChannelState& ch = t.channels[channel];
+void raiseMeters(Player& p, int channel, const Event& event) {
+    const ChannelState& ch = p.channels[channel];
     const int volume = event.command == kSetVolume ? event.parameter : ch.volume;
     const auto level = static_cast<uint8_t>(std::max(1, std::min(volume, 63) / 2));
-    raiseLevelMeters(t, channel, ch.octave & 7, level);
+    raiseLevelMeters(p, channel, ch.octave & 7, level);
 }
 
-void noteStep(Tracker& t, int channel, const Event& event) {
-    ChannelState& ch = t.channels[channel];
+void noteStep(Player& p, int channel, const Event& event) {
+    ChannelState& ch = p.channels[channel];
     if (event.instrument != 0) {
         ch.instrument = event.instrument;
         ch.volume = kFullVolume;
@@ -66,48 +66,48 @@ void noteStep(Tracker& t, int channel, const Event& event) {
     // No note, or a portamento towards it: the sounding note goes on.
     if (event.note == 0 || event.command == kTonePortamento) {
         if (ch.note != 0)
-            writePitch(t, channel, channelPitch(ch));
+            writePitch(p, channel, channelPitch(ch));
         return;
     }
     ch.note = event.note;
     ch.octave = event.octave;
     ch.pitchOffset = 0;
-    triggerNote(t, channel);
-    raiseMeters(t, channel, event);
+    triggerNote(p, channel);
+    raiseMeters(p, channel, event);
 }
 
-void playRow(Tracker& t) {
-    PlayState& play = t.play;
+void playRow(Player& p) {
+    PlayState& play = p.play;
     // All nine events come from this pattern, even if a jump moves the
     // position during the row.
-    const uint8_t* row = currentPatternRow(t);
+    const uint8_t* row = currentPatternRow(p);
     play.jumpPending = false;
     play.jumpRow = 0;
     for (int c = 0; c < kTrackCount; ++c) {
         const Event event = playableEvent(row + kEventBytes * c);
         play.currentEvent = event;
-        noteStep(t, c, event);
-        ChannelState& ch = t.channels[c];
+        noteStep(p, c, event);
+        ChannelState& ch = p.channels[c];
         ch.command = event.command;
         if (ch.parameter != 0)
             ch.parameterMemory = ch.parameter;
         ch.parameter = event.parameter;
         if (kRowEffects[event.command])
-            kRowEffects[event.command](t, c);
-        updateLevels(t, c);
+            kRowEffects[event.command](p, c);
+        updateLevels(p, c);
     }
 }
 
-void runTickEffects(Tracker& t) {
+void runTickEffects(Player& p) {
     for (int c = 0; c < kTrackCount; ++c) {
-        const uint8_t command = t.channels[c].command & 15;
+        const uint8_t command = p.channels[c].command & 15;
         if (kTickEffects[command])
-            kTickEffects[command](t, c);
+            kTickEffects[command](p, c);
     }
 }
 
-void advancePosition(Tracker& t) {
-    PlayState& play = t.play;
+void advancePosition(Player& p) {
+    PlayState& play = p.play;
     if (play.jumpPending) {
         play.row = play.jumpRow;
         play.orderPosition = play.jumpPosition;
@@ -123,17 +123,17 @@ void advancePosition(Tracker& t) {
 
 }  // namespace
 
-void replayTick(Tracker& t) {
-    PlayState& play = t.play;
+void replayTick(Player& p) {
+    PlayState& play = p.play;
     if (--play.tickCountdown != 0) {
-        runTickEffects(t);
+        runTickEffects(p);
         return;
     }
-    playRow(t);
+    playRow(p);
     // A speed of 0 (never set by the song itself) plays a row on every tick
     // instead of stalling for 256.
     play.tickCountdown = std::max<uint8_t>(play.speed, 1);
-    advancePosition(t);
+    advancePosition(p);
 }
 
 }  // namespace vx

@@ -7,8 +7,8 @@
 #include "browser_fixture.h"
 #include "files/file_loader.h"
 #include "screen/status_line.h"
+#include "shell/play_commands.h"
 #include "shell/tracker.h"
-#include "song/play_control.h"
 #include "song_fixture.h"
 #include "ui/ui_fixture.h"
 

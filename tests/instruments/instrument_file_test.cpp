@@ -18,7 +18,7 @@
 #include "files/file_loader.h"
 #include "files/instrument_file.h"
 #include "instruments/instrument_screen.h"
-#include "song/play_control.h"
+#include "shell/play_commands.h"
 #include "support/test_paths.h"
 
 namespace vx {

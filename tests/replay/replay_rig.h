@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "shell/play_commands.h"
 #include "song/chip_access.h"
 #include "song/play_control.h"
 #include "support/tracker_rig.h"

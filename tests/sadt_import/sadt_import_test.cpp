@@ -10,7 +10,7 @@
 #include "files/sadt_format.h"
 #include "sadt_fixture.h"
 #include "screen/status_line.h"
-#include "song/play_control.h"
+#include "shell/play_commands.h"
 #include "support/test_paths.h"
 #include "ui/ui_fixture.h"
 

@@ -10,8 +10,8 @@
 #include "files/file_loader.h"
 #include "files/module_format.h"
 #include "platform/register_log.h"
+#include "shell/play_commands.h"
 #include "shell/tracker.h"
-#include "song/play_control.h"
 #include "support/golden_trace.h"
 #include "support/test_paths.h"
 

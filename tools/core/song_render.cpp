@@ -7,9 +7,9 @@
 
 #include "files/module_format.h"
 #include "platform/poll_hook.h"
-#include "shell/tracker.h"
 #include "song/chip_access.h"
 #include "song/play_control.h"
+#include "song/player.h"
 
 namespace vx {
 
@@ -62,12 +62,12 @@ std::vector<uint8_t> readWholeFile(const std::string& path) {
 SongRenderer::SongRenderer(std::span<const uint8_t> moduleFile, RenderLength length, ChipKind chip)
     : pc_(std::make_unique<OfflinePc>(chip)), length_(length), rowsPlayed_(kOrderTableSize * kRowsPerPattern) {
     Machine& machine = pc_->machine;
-    tracker_ = std::make_unique<Tracker>(machine);
-    Tracker& t = *tracker_;
-    patterns_.attachTo(t.song);
-    resetInstruments(t.song);
+    player_ = std::make_unique<Player>(machine);
+    Player& p = *player_;
+    patterns_.attachTo(p.song);
+    resetInstruments(p.song);
 
-    const ModuleReadResult result = readModule(moduleFile, t.song);
+    const ModuleReadResult result = readModule(moduleFile, p.song);
     if (result.status == ModuleReadStatus::notModule)
         throw SongRenderError("not a Vorbix module");
     if (result.status != ModuleReadStatus::loaded)
@@ -75,19 +75,18 @@ SongRenderer::SongRenderer(std::span<const uint8_t> moduleFile, RenderLength len
 
     machine.opl2.setWriteObserver(
         [this](const Opl2Write& w) { log_.events.push_back(RegisterEvent::write(w.sample, w.reg, w.value)); });
-    detectChip(t);
-    if (!t.chip.present)
+    detectChip(p);
+    if (!p.chip.present)
         throw SongRenderError("no chip");
-    setPlaybackDefaults(t);
-    t.editor.orderPosition = 0;
-    t.editor.row = 0;
-    playSong(t);
+    setPlaybackDefaults(p);
+    stopReplay(p);
+    startSongPlay(p, 0);
 
     if (length_.seconds > 0)
         sampleLimit_ = static_cast<uint64_t>(length_.seconds * kOplSampleRate + 0.5);
     lastTicks_ = machine.audio.ticks();
     // The first row to be played counts as played: coming back to it ends the pass.
-    lastPosition_ = t.play.orderPosition * kRowsPerPattern + t.play.row;
+    lastPosition_ = p.play.orderPosition * kRowsPerPattern + p.play.row;
     rowsPlayed_[lastPosition_] = true;
 }
 
@@ -98,7 +97,7 @@ uint64_t SongRenderer::position() const {
 }
 
 const Song& SongRenderer::song() const {
-    return tracker_->song;
+    return player_->song;
 }
 
 RegisterLog SongRenderer::registerLog() const {
@@ -111,7 +110,7 @@ RegisterLog SongRenderer::registerLog() const {
 // The play position is the row to be played next, so the revisit is seen
 // while the row before it still sounds; the pass ends when that row starts.
 void SongRenderer::observeTick() {
-    const PlayState& play = tracker_->play;
+    const PlayState& play = player_->play;
     const int now = play.orderPosition * kRowsPerPattern + play.row;
     if (now == lastPosition_)
         return;

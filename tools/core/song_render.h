@@ -12,7 +12,7 @@
 
 namespace vx {
 
-struct Tracker;
+struct Player;
 
 class SongRenderError : public std::runtime_error {
   public:
@@ -54,7 +54,7 @@ class SongRenderer {
     void observeTick();
 
     std::unique_ptr<OfflinePc> pc_;
-    std::unique_ptr<Tracker> tracker_;
+    std::unique_ptr<Player> player_;
     PatternMemory patterns_;
     RegisterLog log_;
     RenderLength length_;

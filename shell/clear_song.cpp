@@ -1,9 +1,9 @@
-#include "song/clear_song.h"
+#include "shell/clear_song.h"
 
+#include "shell/play_commands.h"
 #include "shell/text_fields.h"
 #include "shell/tracker.h"
 #include "song/chip_access.h"
-#include "song/play_control.h"
 
 namespace vx {
 

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Checks that no source includes a header of a layer above its own:
+#   platform/        -> nothing of the tracker, the intro or the tools
+#   song/            -> song/ and platform/ only (the player never draws)
+#   the file formats -> their own headers, song/ and platform/ only
+#   intro/           -> intro/ and platform/ only
+#   tools/           -> the formats, song/ and platform/ (vxm links no drawing code)
+# Prints every include that breaks a rule; fails when there is one.
+set -uo pipefail
+cd "${1:-$(dirname "$0")/..}"
+
+formats=(files/byte_reader.h files/*_format.h files/*_format.cpp files/packed_patterns.* files/module_file.*
+         files/safe_save.* files/song_info.* files/tempo_commands.*)
+
+broken=0
+# check FILES... -- ALLOWED-PREFIXES...
+check() {
+  local files=() allowed=()
+  while (($#)) && [[ $1 != -- ]]; do files+=("$1"); shift; done
+  shift
+  allowed=("$@")
+  local f line target ok
+  for f in "${files[@]}"; do
+    [[ -f $f ]] || continue
+    while IFS= read -r line; do
+      target=${line#*\"}
+      target=${target%%\"*}
+      [[ $target == */* ]] || continue  # a header beside the file
+      ok=0
+      for prefix in "${allowed[@]}"; do
+        [[ $target == "$prefix"* ]] && ok=1
+      done
+      if ((!ok)); then
+        echo "$f: includes $target"
+        broken=1
+      fi
+    done < <(grep -E '^\s*#\s*include\s+"' "$f")
+  done
+}
+
+format_headers=()
+for f in "${formats[@]}"; do [[ $f == *.h ]] && format_headers+=("$f"); done
+
+check $(find platform -name '*.h' -o -name '*.cpp') -- platform/
+check song/*.h song/*.cpp -- song/ platform/
+check intro/*.h intro/*.cpp -- intro/ platform/
+check "${formats[@]}" -- "${format_headers[@]}" song/ platform/
+check $(find tools -name "*.h" -o -name "*.cpp") -- tools/ "${format_headers[@]}" song/ platform/
+exit $broken
