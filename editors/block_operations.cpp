@@ -20,13 +20,12 @@ constexpr int kMarkStartDigits = 20;
 constexpr int kMarkEndDigits = 26;
 static_assert(sizeof kMarkFirstMessage == kStatusLength + 1 && sizeof kMarkMessage == kStatusLength + 1);
 
-constexpr int kFieldsPerTrack = 5;
 constexpr uint8_t kNoteC = 1;
 constexpr uint8_t kNoteH = 12;
 constexpr uint8_t kTopOctave = 7;
 
 int cursorTrack(const Tracker& t) {
-    return t.editor.cursorColumn / kFieldsPerTrack % kTrackCount;
+    return t.editor.cursorColumn / kPatternView.fieldsPerTrack % kTrackCount;
 }
 int cursorRow(const Tracker& t) {
     return t.editor.row % kRowsPerPattern;

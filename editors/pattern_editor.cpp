@@ -14,14 +14,14 @@ namespace {
 
 // --- The view --------------------------------------------------------------
 
-constexpr int kRowsAround = 7;
-constexpr int kFirstUpperLine = 278;
-constexpr int kFirstLowerLine = 390;
-constexpr int kRowSpacing = 12;
-constexpr int kCursorRowLine = 366;
+constexpr int kRowsAround = kPatternView.rowsAroundCursor;
+constexpr int kFirstUpperLine = kPatternView.firstRowLine;
+constexpr int kFirstLowerLine = kPatternView.firstLowerLine;
+constexpr int kRowSpacing = kPatternView.rowSpacing;
+constexpr int kCursorRowLine = kPatternView.cursorRowLine;
 
 // Row text places: track t's cells start 9·t after these.
-constexpr int kCellsPerTrack = 9;
+constexpr int kCellsPerTrack = kPatternView.cellsPerTrack;
 constexpr int kNoteCell = 5;
 constexpr int kInstrumentCell = 8;
 constexpr int kCommandCell = 10;
@@ -59,16 +59,16 @@ void putNote(char* cells, const Event& event) {
 
 constexpr int kCursorTop = 365;
 constexpr int kCursorLines = 20;
-constexpr int kFirstTrackX = 40;
-constexpr int kTrackWidth = 72;
-constexpr int kNoteWidth = 24;
-constexpr int kCellWidth = 8;
+constexpr int kFirstTrackX = kPatternView.firstTrackX;
+constexpr int kTrackWidth = kPatternView.trackWidth;
+constexpr int kCellWidth = kPatternView.cellWidth;
+constexpr int kNoteWidth = 3 * kCellWidth;
 // Erasing covers the track's whole width and one cell before it, every
 // place the cursor can have been drawn in that track.
 constexpr int kEraseLeftOfTrack = 8;
 constexpr uint8_t kCursorPlane = 0x01;
 
-constexpr int kFieldsPerTrack = 5;
+constexpr int kFieldsPerTrack = kPatternView.fieldsPerTrack;
 enum class TrackField : uint8_t { Note, Instrument, Command, ParameterTens, ParameterOnes };
 
 // The cell of each field but the note, which spans three.

@@ -31,10 +31,10 @@ constexpr uint8_t kSearchAttributes =
     dos_attribute::kReadOnly | dos_attribute::kHidden | dos_attribute::kSystem | dos_attribute::kDirectory;
 
 // The list's place on the screen.
-constexpr int kListX = 432;
-constexpr int kListTop = 54;
-constexpr int kLineHeight = 12;
-constexpr int kLineWidth = 240;
+constexpr int kListX = kFileList.x;
+constexpr int kListTop = kFileList.top;
+constexpr int kLineHeight = kFileList.rowHeight;
+constexpr int kLineWidth = kFileList.rowWidth;
 constexpr int kNameByteColumn = 54;
 constexpr int kLastByteColumn = 83;  // the 30th character of a line
 constexpr int kListAreaTop = 51;

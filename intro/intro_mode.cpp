@@ -29,7 +29,7 @@ void setIntroMode(Machine& pc) {
         pc.vga.writeMemory(offset, 0);
     writeIndexed(pc, kCrtcIndex, 0x14, uint8_t(readIndexed(pc, kCrtcIndex, 0x14) & 0xBF));  // doubleword off
     writeIndexed(pc, kCrtcIndex, 0x17, uint8_t(readIndexed(pc, kCrtcIndex, 0x17) | 0x40));  // byte mode
-    pc.out(kMiscOutput, 0xE3);
+    pc.out(vga::kMiscOutputWrite, 0xE3);
     writeIndexed(pc, kCrtcIndex, 0x11, 0x2C);  // unlock registers 0-7
     for (const CrtcValue& r : kTweakedCrtc)
         writeIndexed(pc, kCrtcIndex, r.index, r.value);
@@ -40,10 +40,10 @@ void setSplitScreen(Machine& pc) {
     writeIndexed(pc, kCrtcIndex, 0x07, uint8_t(readIndexed(pc, kCrtcIndex, 0x07) & ~0x10));
     writeIndexed(pc, kCrtcIndex, 0x09, uint8_t(readIndexed(pc, kCrtcIndex, 0x09) & ~0x40));
     writeIndexed(pc, kCrtcIndex, 0x18, kLineCompare);
-    pc.in(kInputStatus);
-    pc.out(kAttributePort, 0x30);
-    const uint8_t modeControl = pc.in(kAttributeRead);
-    pc.out(kAttributePort, uint8_t(modeControl | 0x20));  // no panning below the split
+    pc.in(vga::kInputStatus1);
+    pc.out(vga::kAttributeIndexData, 0x30);
+    const uint8_t modeControl = pc.in(vga::kAttributeDataRead);
+    pc.out(vga::kAttributeIndexData, uint8_t(modeControl | 0x20));  // no panning below the split
     writeIndexed(pc, kCrtcIndex, 0x0C, 0x57);
     writeIndexed(pc, kCrtcIndex, 0x0D, 0x80);
 }

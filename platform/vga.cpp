@@ -2,13 +2,12 @@
 
 namespace vx {
 
+using namespace vga;
+
 namespace {
 
 // Registers 0-7 of the CRTC are locked while bit 7 of register 11h is set; the
 // one exception is bit 4 of the overflow register (line compare bit 8).
-constexpr uint8_t kCrtcVerticalRetraceEnd = 0x11;
-constexpr uint8_t kCrtcOverflow = 0x07;
-constexpr uint8_t kCrtcProtectBit = 0x80;
 constexpr uint8_t kOverflowLineCompareBit = 0x10;
 constexpr uint8_t kLastProtectedCrtc = 0x07;
 
@@ -17,8 +16,6 @@ constexpr uint8_t kLastProtectedCrtc = 0x07;
 constexpr uint8_t kAttrIndexRegisterBits = 0x1F;
 constexpr uint8_t kAttrPaletteAddressSource = 0x20;
 constexpr uint8_t kAttrLastPaletteRegister = 0x0F;
-
-constexpr uint8_t kSeqClockingMode = 0x01;
 
 }  // namespace
 

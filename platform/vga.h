@@ -4,8 +4,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/vga_registers.h"
+
 #include "platform/clock.h"
 #include "platform/vga_frame.h"
+#include "platform/vga_registers.h"
 
 namespace vx {
 
@@ -52,29 +55,7 @@ class Vga {
     static constexpr uint32_t kTextMemorySize = 0x8000;  // the B800h window
     static constexpr int kAttributePaletteSize = 17;     // 16 palette registers + overscan
 
-    // Port numbers as a DOS program uses them.
-    enum Port : uint16_t {
-        kAttributeIndexData = 0x3C0,
-        kAttributeDataRead = 0x3C1,
-        kMiscOutputWrite = 0x3C2,
-        kSequencerIndex = 0x3C4,
-        kSequencerData = 0x3C5,
-        kDacPelMask = 0x3C6,
-        kDacReadIndex = 0x3C7,  // read: DAC state
-        kDacWriteIndex = 0x3C8,
-        kDacData = 0x3C9,
-        kFeatureControlRead = 0x3CA,
-        kMiscOutputRead = 0x3CC,
-        kGraphicsIndex = 0x3CE,
-        kGraphicsData = 0x3CF,
-        kCrtcIndex = 0x3D4,
-        kCrtcData = 0x3D5,
-        kInputStatus1 = 0x3DA,
-    };
-
-    // Bits of input status register 1.
-    static constexpr uint8_t kStatusDisplayDisabled = 0x01;
-    static constexpr uint8_t kStatusVerticalRetrace = 0x08;
+    // Ports, registers and bits: platform/vga_registers.h.
 
     explicit Vga(const Clock& clock);
 

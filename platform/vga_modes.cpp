@@ -6,6 +6,8 @@
 
 namespace vx {
 
+using namespace vga;
+
 namespace {
 
 enum class DefaultDac { Ega64, Vga256 };

@@ -1,6 +1,7 @@
 #pragma once
 // The VGA's register files as a DOS program reaches them, written down once
 // for the emulated adapter (platform/vga), the tracker's screen and the intro.
+// Reaching them from a program: platform/vga_access.h.
 //
 //  port  | register file                     | access
 //  ------+-----------------------------------+-------------------------------------------
@@ -32,8 +33,6 @@
 //  3DAh  | input status 1 (read)             | b3 vertical retrace, b0 display disabled
 #include <cstdint>
 
-#include "platform/machine.h"
-
 namespace vx::vga {
 
 // Ports.
@@ -43,7 +42,7 @@ constexpr uint16_t kMiscOutputWrite = 0x3C2;
 constexpr uint16_t kSequencerIndex = 0x3C4;
 constexpr uint16_t kSequencerData = 0x3C5;
 constexpr uint16_t kDacPelMask = 0x3C6;
-constexpr uint16_t kDacReadIndex = 0x3C7;
+constexpr uint16_t kDacReadIndex = 0x3C7;  // read: DAC state
 constexpr uint16_t kDacWriteIndex = 0x3C8;
 constexpr uint16_t kDacData = 0x3C9;
 constexpr uint16_t kFeatureControlRead = 0x3CA;
@@ -54,17 +53,41 @@ constexpr uint16_t kCrtcIndex = 0x3D4;
 constexpr uint16_t kCrtcData = 0x3D5;
 constexpr uint16_t kInputStatus1 = 0x3DA;
 
+// Sequencer registers.
+constexpr uint8_t kSeqReset = 0x00;
+constexpr uint8_t kSeqClockingMode = 0x01;
+constexpr uint8_t kSeqMapMask = 0x02;
+constexpr uint8_t kSeqMemoryMode = 0x04;
+constexpr uint8_t kClockingScreenOff = 0x20;
+
+// Graphics controller registers.
+constexpr uint8_t kGcSetReset = 0x00;
+constexpr uint8_t kGcEnableSetReset = 0x01;
+constexpr uint8_t kGcColourCompare = 0x02;
+constexpr uint8_t kGcDataRotate = 0x03;
+constexpr uint8_t kGcReadMapSelect = 0x04;
+constexpr uint8_t kGcMode = 0x05;
+constexpr uint8_t kGcMiscellaneous = 0x06;
+constexpr uint8_t kGcColourDontCare = 0x07;
+constexpr uint8_t kGcBitMask = 0x08;
+
+// CRT controller registers.
+constexpr uint8_t kCrtcOverflow = 0x07;
+constexpr uint8_t kCrtcMaximumScanLine = 0x09;
+constexpr uint8_t kCrtcStartAddressHigh = 0x0C;
+constexpr uint8_t kCrtcStartAddressLow = 0x0D;
+constexpr uint8_t kCrtcVerticalRetraceEnd = 0x11;
+constexpr uint8_t kCrtcOffset = 0x13;
+constexpr uint8_t kCrtcUnderlineLocation = 0x14;
+constexpr uint8_t kCrtcModeControl = 0x17;
+constexpr uint8_t kCrtcLineCompare = 0x18;
+constexpr uint8_t kCrtcProtectBit = 0x80;  // in kCrtcVerticalRetraceEnd
+
+// Miscellaneous output: the dot clock select bits.
+constexpr uint8_t kMiscDotClock28MHz = 0x04;
+
 // Bits of input status 1.
 constexpr uint8_t kStatusDisplayDisabled = 0x01;
 constexpr uint8_t kStatusVerticalRetrace = 0x08;
-
-// Waits for the start of the next vertical retrace: the end of the one under
-// way, if any, then the beginning of the next.
-inline void waitRetrace(Machine& pc) {
-    while (pc.in(kInputStatus1)&kStatusVerticalRetrace) {
-    }
-    while (!(pc.in(kInputStatus1)&kStatusVerticalRetrace)) {
-    }
-}
 
 }  // namespace vx::vga

@@ -5,6 +5,8 @@
 
 namespace vx {
 
+using namespace vga;
+
 namespace {
 
 constexpr uint64_t kNsPerSecond = 1'000'000'000;
@@ -13,7 +15,6 @@ constexpr uint64_t kNsPerSecond = 1'000'000'000;
 // taken as the two standard ones.
 constexpr uint32_t kDotClocksHz[4] = {25'175'000, 28'322'000, 25'175'000, 28'322'000};
 
-constexpr uint8_t kSeqClockingMode = 0x01;
 constexpr uint8_t kClockingEightDots = 0x01;
 constexpr uint8_t kClockingHalfDotClock = 0x08;
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/vga_access.h"
 #include "screen/buttons.h"
 #include "screen/pictures.h"
 #include "screen/text.h"
@@ -11,24 +12,20 @@ namespace vx {
 
 namespace {
 
-constexpr uint16_t kSequencer = 0x3C4;
-constexpr uint16_t kGraphics = 0x3CE;
-
-// Index in the low byte, value in the high byte: one `out dx, ax`.
 void sequencer(Machine& pc, uint8_t index, uint8_t value) {
-    pc.outw(kSequencer, static_cast<uint16_t>(value << 8 | index));
+    vga::writeIndexed(pc, vga::kSequencerIndex, index, value);
 }
 void graphics(Machine& pc, uint8_t index, uint8_t value) {
-    pc.outw(kGraphics, static_cast<uint16_t>(value << 8 | index));
+    vga::writeIndexed(pc, vga::kGraphicsIndex, index, value);
 }
 
-constexpr uint8_t kMapMask = 0x02;
-constexpr uint8_t kSetReset = 0x00;
-constexpr uint8_t kEnableSetReset = 0x01;
-constexpr uint8_t kDataRotate = 0x03;
-constexpr uint8_t kReadMap = 0x04;
-constexpr uint8_t kMode = 0x05;
-constexpr uint8_t kBitMask = 0x08;
+constexpr uint8_t kMapMask = vga::kSeqMapMask;
+constexpr uint8_t kSetReset = vga::kGcSetReset;
+constexpr uint8_t kEnableSetReset = vga::kGcEnableSetReset;
+constexpr uint8_t kDataRotate = vga::kGcDataRotate;
+constexpr uint8_t kReadMap = vga::kGcReadMapSelect;
+constexpr uint8_t kMode = vga::kGcMode;
+constexpr uint8_t kBitMask = vga::kGcBitMask;
 
 // Set/reset fills: every selected plane takes the colour's bit; the bit mask
 // picks the pixels. Each write is preceded by a read that loads the latches,

@@ -1,5 +1,6 @@
 #include "screen/pointer.h"
 
+#include "platform/vga_access.h"
 #include "screen/video_mode.h"
 #include "shell/tracker.h"
 
@@ -17,11 +18,11 @@ constexpr int kEraseBytes = 4;
 
 // Plane 3 only, bit mask FFh, set/reset off: planes 0..2 stay as they are.
 void selectPlane3(Machine& pc) {
-    pc.outw(0x3C4, 0x0802);  // map mask: plane 3
-    pc.outw(0x3CE, 0x0001);  // enable set/reset: none
-    pc.outw(0x3CE, 0x0003);  // rotate 0, replace
-    pc.outw(0x3CE, 0x0005);  // write mode 0
-    pc.outw(0x3CE, 0xFF08);  // bit mask: all
+    vga::writeIndexed(pc, vga::kSequencerIndex, vga::kSeqMapMask, 0x08);  // plane 3
+    vga::writeIndexed(pc, vga::kGraphicsIndex, vga::kGcEnableSetReset, 0x00);
+    vga::writeIndexed(pc, vga::kGraphicsIndex, vga::kGcDataRotate, 0x00);  // rotate 0, replace
+    vga::writeIndexed(pc, vga::kGraphicsIndex, vga::kGcMode, 0x00);        // write mode 0
+    vga::writeIndexed(pc, vga::kGraphicsIndex, vga::kGcBitMask, 0xFF);
 }
 
 }  // namespace
@@ -34,7 +35,7 @@ void erasePointer(Tracker& t) {
         for (int b = 0; b < kEraseBytes; ++b)
             pc.vga.writeMemory((line + t.screen.pointerX / 8 + b) & 0xFFFF, 0);
     }
-    pc.outw(0x3C4, 0x0F02);
+    vga::writeIndexed(pc, vga::kSequencerIndex, vga::kSeqMapMask, 0x0F);
 }
 
 void drawPointer(Tracker& t, uint16_t x, uint16_t y) {
@@ -47,7 +48,7 @@ void drawPointer(Tracker& t, uint16_t x, uint16_t y) {
         pc.vga.writeMemory((at + 1) & 0xFFFF, static_cast<uint8_t>(bits >> 8));
         pc.vga.writeMemory((at + 2) & 0xFFFF, static_cast<uint8_t>(bits));
     }
-    pc.outw(0x3C4, 0x0F02);
+    vga::writeIndexed(pc, vga::kSequencerIndex, vga::kSeqMapMask, 0x0F);
 }
 
 }  // namespace vx

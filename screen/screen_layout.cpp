@@ -77,10 +77,6 @@ struct EdgeLine {
 constexpr EdgeLine kInstrumentListEdges[] = {{0, 501}, {719, 501}, {719, 591}, {0, 591}};
 constexpr int kInstrumentListEdgeLength = 64;
 
-constexpr int kListX = 432;
-constexpr int kListY = 54;
-constexpr int kListRowHeight = 12;
-constexpr int kListRowWidth = 240;
 constexpr uint8_t kHighlightPlane = 0x02;
 
 }  // namespace
@@ -142,11 +138,13 @@ void clearMeterArea(Tracker& t, int channel) {
 }
 
 void drawFileListHighlight(Tracker& t, int row) {
-    fillRect(t, kListX, kListY + kListRowHeight * row, kListRowWidth, kListRowHeight, 0xFF, kHighlightPlane);
+    fillRect(t, kFileList.x, kFileList.top + kFileList.rowHeight * row, kFileList.rowWidth, kFileList.rowHeight, 0xFF,
+             kHighlightPlane);
 }
 
 void eraseFileListHighlight(Tracker& t, int row) {
-    fillRect(t, kListX, kListY + kListRowHeight * row, kListRowWidth, kListRowHeight, 0, kHighlightPlane);
+    fillRect(t, kFileList.x, kFileList.top + kFileList.rowHeight * row, kFileList.rowWidth, kFileList.rowHeight, 0,
+             kHighlightPlane);
 }
 
 }  // namespace vx

@@ -48,9 +48,39 @@ void drawMutedPicture(Tracker& t, int channel);
 // Black again in planes 0..2: the meters of an audible channel start empty.
 void clearMeterArea(Tracker& t, int channel);
 
+// The pattern view, one record for its drawing (editors/pattern_editor) and
+// for the clicks and keys that move its cursor (shell/): fifteen rows, seven
+// above and seven below the double-height cursor row, and nine tracks of nine
+// character cells (the note's three, the instrument, a blank, the command,
+// the parameter's two digits, a blank).
+struct PatternViewLayout {
+    int firstTrackX;       // where track 0's cells start
+    int trackWidth;        // from one track to the next
+    int cellWidth;         // one character cell
+    int cellsPerTrack;     //
+    int fieldsPerTrack;    // the cursor's places in a track: note, instrument, command, two digits
+    int rowsAroundCursor;  // rows shown above the cursor row, and as many below
+    int firstRowLine;      // the top row's text
+    int rowSpacing;        //
+    int cursorRowLine;     // the double-height cursor row
+    int firstLowerLine;    // the first row below it
+};
+inline constexpr PatternViewLayout kPatternView = {40, 72, 8, 9, 5, 7, 278, 12, 366, 390};
+
+// The file list, one record for its drawing (files/file_browser), its
+// highlight (below) and the pointer over it (shell/): eight rows.
+struct FileListLayout {
+    int x;
+    int top;
+    int rowHeight;
+    int rowWidth;
+    int rows;
+};
+inline constexpr FileListLayout kFileList = {432, 54, 12, 240, 8};
+
 // The file list's rows (0..7): the highlight sets plane 1 under a row, so its
 // colour-6 text shows in colour 4 where the pointer has passed.
-constexpr int kListRows = 8;
+constexpr int kListRows = kFileList.rows;
 void drawFileListHighlight(Tracker& t, int row);
 void eraseFileListHighlight(Tracker& t, int row);
 

@@ -1,7 +1,7 @@
 #include "screen/video_mode.h"
 
 #include "platform/interrupts.h"
-#include "platform/vga_registers.h"
+#include "platform/vga_access.h"
 #include "screen/pointer.h"
 #include "screen/screen_layout.h"
 #include "shell/tracker.h"
@@ -10,12 +10,10 @@ namespace vx {
 
 namespace {
 
-constexpr uint16_t kSequencer = 0x3C4;
-constexpr uint16_t kCrtc = 0x3D4;
-constexpr uint16_t kMiscWrite = 0x3C2;
-constexpr uint16_t kMiscRead = 0x3CC;
-constexpr uint16_t kDacWriteIndex = 0x3C8;
-constexpr uint16_t kDacData = 0x3C9;
+using vga::readIndexed;
+using vga::writeIndexed;
+constexpr uint16_t kSequencer = vga::kSequencerIndex;
+constexpr uint16_t kCrtc = vga::kCrtcIndex;
 
 // CRTC registers 00h..18h of the 720 x 480 timing on the 28.322 MHz clock.
 constexpr uint8_t kCrtcTable[25] = {
@@ -23,33 +21,24 @@ constexpr uint8_t kCrtcTable[25] = {
     0x00, 0x00, 0x00, 0xEA, 0xAC, 0xDF, 0x2D, 0x00, 0xE7, 0x04, 0xE3, 0xFF,
 };
 
-uint8_t readIndexed(Machine& pc, uint16_t port, uint8_t index) {
-    pc.out(port, index);
-    return pc.in(static_cast<uint16_t>(port + 1));
-}
-
-void writeIndexed(Machine& pc, uint16_t port, uint8_t index, uint8_t value) {
-    pc.out(port, index);
-    pc.out(static_cast<uint16_t>(port + 1), value);
-}
-
 void writeStartAddress(Machine& pc, uint16_t address) {
-    writeIndexed(pc, kCrtc, 0x0C, static_cast<uint8_t>(address >> 8));
-    writeIndexed(pc, kCrtc, 0x0D, static_cast<uint8_t>(address));
+    writeIndexed(pc, kCrtc, vga::kCrtcStartAddressHigh, static_cast<uint8_t>(address >> 8));
+    writeIndexed(pc, kCrtc, vga::kCrtcStartAddressLow, static_cast<uint8_t>(address));
 }
 
 }  // namespace
 
 void setDisplayEnabled(Tracker& t, bool on) {
-    const uint8_t clocking = readIndexed(t.pc, kSequencer, 0x01);
-    writeIndexed(t.pc, kSequencer, 0x01, on ? (clocking & 0x1F) : (clocking | 0x20));
+    const uint8_t clocking = readIndexed(t.pc, kSequencer, vga::kSeqClockingMode);
+    writeIndexed(t.pc, kSequencer, vga::kSeqClockingMode,
+                 on ? (clocking & 0x1F) : (clocking | vga::kClockingScreenOff));
 }
 
 void writeWorkingPalette(Tracker& t, int count) {
-    t.pc.out(kDacWriteIndex, 0);
+    t.pc.out(vga::kDacWriteIndex, 0);
     for (int entry = 0; entry < count; ++entry)
         for (uint8_t component : t.screen.workingPalette[entry])
-            t.pc.out(kDacData, component);
+            t.pc.out(vga::kDacData, component);
 }
 
 void initScreen(Tracker& t) {
@@ -61,13 +50,14 @@ void initScreen(Tracker& t) {
     pc.mouse.setVerticalRange(0, kPointerMaxY);
     {
         InterruptsDisabled guard(pc.interruptFlag());
-        writeIndexed(pc, kSequencer, 0x00, 0x01);     // synchronous reset
-        pc.out(kMiscWrite, pc.in(kMiscRead) | 0x04);  // 28.322 MHz dot clock
-        writeIndexed(pc, kSequencer, 0x00, 0x03);
-        writeIndexed(pc, kCrtc, 0x11, readIndexed(pc, kCrtc, 0x11) & 0x7F);
+        writeIndexed(pc, kSequencer, vga::kSeqReset, 0x01);  // synchronous reset
+        pc.out(vga::kMiscOutputWrite, pc.in(vga::kMiscOutputRead) | vga::kMiscDotClock28MHz);
+        writeIndexed(pc, kSequencer, vga::kSeqReset, 0x03);
+        writeIndexed(pc, kCrtc, vga::kCrtcVerticalRetraceEnd,
+                     readIndexed(pc, kCrtc, vga::kCrtcVerticalRetraceEnd) & ~vga::kCrtcProtectBit);
         for (uint8_t reg = 0; reg < sizeof kCrtcTable; ++reg)
             writeIndexed(pc, kCrtc, reg, kCrtcTable[reg]);
-        writeIndexed(pc, kSequencer, 0x02, 0x0F);
+        writeIndexed(pc, kSequencer, vga::kSeqMapMask, 0x0F);
     }
     pc.vga.setAllPaletteRegisters(kAttributePalette.data());
     writeWorkingPalette(t, 16);

@@ -46,33 +46,29 @@ void textFieldClick(Tracker& t, int x, int y) {
 // The field of a track under each of its nine character cells: the note's
 // three, the instrument, a blank, the command, the two digits, a blank.
 constexpr uint8_t kFieldOfCell[9] = {0, 0, 0, 1, 1, 2, 3, 4, 4};
-constexpr int kFirstTrackX = 40;
-constexpr int kCellsPerTrack = 9;
-constexpr int kFieldsPerTrack = 5;
+static_assert(sizeof kFieldOfCell == kPatternView.cellsPerTrack);
 constexpr int kLastTrack = kTrackCount - 1;
-constexpr int kFirstRowLine = 278;
-constexpr int kRowSpacing = 12;
-constexpr int kRowsAboveCursor = 7;
 
 void patternAreaClick(Tracker& t, int x, int y) {
     eraseInstrumentCursor(t);
     erasePatternCursor(t);
-    const int cell = x < kFirstTrackX ? 0 : (x - kFirstTrackX) / 8;
-    int track = cell / kCellsPerTrack;
-    int within = cell % kCellsPerTrack;
+    const PatternViewLayout& view = kPatternView;
+    const int cell = x < view.firstTrackX ? 0 : (x - view.firstTrackX) / view.cellWidth;
+    int track = cell / view.cellsPerTrack;
+    int within = cell % view.cellsPerTrack;
     if (track > kLastTrack) {
         track = kLastTrack;
-        within = kCellsPerTrack - 1;
+        within = view.cellsPerTrack - 1;
     }
-    t.editor.cursorColumn = static_cast<uint8_t>(kFieldsPerTrack * track + kFieldOfCell[within]);
+    t.editor.cursorColumn = static_cast<uint8_t>(view.fieldsPerTrack * track + kFieldOfCell[within]);
     if (!somethingPlays(t)) {
         // Seven rows above the cursor row, the double-height cursor row
         // counting as one, seven below.
-        int shown = y < kFirstRowLine ? 0 : (y - kFirstRowLine) / kRowSpacing;
-        if (shown >= kRowsAboveCursor + 1)
+        int shown = y < view.firstRowLine ? 0 : (y - view.firstRowLine) / view.rowSpacing;
+        if (shown >= view.rowsAroundCursor + 1)
             --shown;
         t.editor.row =
-            static_cast<uint8_t>(std::clamp(t.editor.row + shown - kRowsAboveCursor, 0, kRowsPerPattern - 1));
+            static_cast<uint8_t>(std::clamp(t.editor.row + shown - view.rowsAroundCursor, 0, kRowsPerPattern - 1));
         drawPatternView(t);
         if (markingUnderWay(t))
             markFollow(t);
@@ -109,6 +105,7 @@ constexpr std::array<uint8_t, kInstrumentCells> kInstrumentColumnOfCell = makeIn
 
 constexpr int kFirstInstrumentCell = 3;
 constexpr int kFirstInstrumentLine = 504;
+constexpr int kInstrumentLineSpacing = 12;
 constexpr int kInstrumentsAboveCurrent = 5;
 
 void instrumentAreaClick(Tracker& t, int x, int y) {
@@ -116,7 +113,7 @@ void instrumentAreaClick(Tracker& t, int x, int y) {
     eraseInstrumentCursor(t);
     const int cell = std::clamp(x / 8 - kFirstInstrumentCell, 0, kInstrumentCells - 1);
     t.editor.instrumentColumn = kInstrumentColumnOfCell[cell];
-    int shown = y < kFirstInstrumentLine ? 0 : (y - kFirstInstrumentLine) / kRowSpacing;
+    int shown = y < kFirstInstrumentLine ? 0 : (y - kFirstInstrumentLine) / kInstrumentLineSpacing;
     if (shown >= kInstrumentsAboveCurrent + 1)
         --shown;
     t.editor.currentInstrument = static_cast<uint8_t>(
@@ -126,11 +123,8 @@ void instrumentAreaClick(Tracker& t, int x, int y) {
     drawInstrumentCursor(t);
 }
 
-constexpr int kListTop = 54;
-constexpr int kListRowHeight = 12;
-
 void fileListClick(Tracker& t, int, int y) {
-    clickListLine(t, (y - kListTop) / kListRowHeight);
+    clickListLine(t, (y - kFileList.top) / kFileList.rowHeight);
 }
 
 struct ClickRegion {
@@ -146,7 +140,7 @@ constexpr ClickRegion kClickRegions[] = {
     {0, 0, INT_MAX, INT_MAX, textFieldClick},
     {0, 270, INT_MAX, 480, patternAreaClick},
     {0, 480, INT_MAX, 690, instrumentAreaClick},
-    {428, kListTop, 678, 149, fileListClick},
+    {428, kFileList.top, 678, 149, fileListClick},
 };
 
 }  // namespace

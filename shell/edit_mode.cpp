@@ -1,5 +1,6 @@
 #include "shell/edit_mode.h"
 
+#include "platform/vga_registers.h"
 #include "shell/tracker.h"
 
 namespace vx {
@@ -11,9 +12,9 @@ constexpr int kPointerColour = 8;
 void setPointerColour(Tracker& t, const PaletteEntry& colour) {
     t.screen.targetPalette[kPointerColour] = colour;
     t.screen.workingPalette[kPointerColour] = colour;
-    t.pc.out(0x3C8, kPointerColour);
+    t.pc.out(vga::kDacWriteIndex, kPointerColour);
     for (uint8_t component : colour)
-        t.pc.out(0x3C9, component);
+        t.pc.out(vga::kDacData, component);
 }
 
 }  // namespace

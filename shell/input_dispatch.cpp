@@ -94,12 +94,6 @@ bool contains(const Button& button, int x, int y) {
     return box.x <= x && x <= box.x + box.width && box.y <= y && y <= box.y + box.height;
 }
 
-// The file list's rows under the pointer.
-constexpr int kHoverLeft = 432;
-constexpr int kHoverRight = 672;
-constexpr int kListTop = 54;
-constexpr int kListRowHeight = 12;
-
 }  // namespace
 
 ButtonList currentButtonList(Tracker& t) {
@@ -197,8 +191,10 @@ void refreshFileListHover(Tracker& t) {
     const int x = t.shell.mouseX;
     const int y = t.shell.mouseY;
     int8_t row = kNoListRow;
-    if (kHoverLeft <= x && x <= kHoverRight && y >= kListTop && (y - kListTop) / kListRowHeight < kListRows)
-        row = static_cast<int8_t>((y - kListTop) / kListRowHeight);
+    // The file list's rows under the pointer (its right edge included).
+    const FileListLayout& list = kFileList;
+    if (list.x <= x && x <= list.x + list.rowWidth && y >= list.top && (y - list.top) / list.rowHeight < list.rows)
+        row = static_cast<int8_t>((y - list.top) / list.rowHeight);
     int8_t& highlighted = t.layout.highlightedListRow;
     if (row == highlighted)
         return;

@@ -49,7 +49,6 @@ void markFollows(Tracker& t) {
 constexpr int kRows = kRowsPerPattern;
 constexpr int kPageRows = 8;
 constexpr int kCursorColumns = 45;
-constexpr int kFieldsPerTrack = 5;
 constexpr int kInstrumentColumns = 58;
 constexpr uint8_t kLastInstrument = kInstrumentCount - 1;
 
@@ -240,7 +239,7 @@ void enterFromPatterns(Tracker& t) {
 }
 
 void tabKey(Tracker& t) {
-    moveCursorColumn(t, kFieldsPerTrack);
+    moveCursorColumn(t, kPatternView.fieldsPerTrack);
 }
 
 struct SharedKey {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/interrupts.h"
-#include "platform/vga_registers.h"
+#include "platform/vga_access.h"
 #include "song/chip_access.h"
 #include "song/player.h"
 #include "song/replay_engine.h"

@@ -4,6 +4,7 @@
 
 #include "editor_fixture.h"
 #include "editors/pattern_editor.h"
+#include "shell/click_regions.h"
 
 namespace vx {
 
@@ -144,6 +145,35 @@ const CursorCase kCursorCases[] = {
     {20, 328, 351},  // note of track 4
     {44, 672, 679},  // parameter ones of track 8
 };
+
+// Drawing and clicking read one record of the pattern view: a click in the
+// middle of the cursor drawn for a column selects that column again.
+TEST_F(EditorTest, AClickOnTheDrawnCursorSelectsItsColumn) {
+    constexpr int kLine = 370;  // within the cursor row
+    for (int column = 0; column < kTrackCount * 5; ++column) {
+        SCOPED_TRACE(column);
+        for (int track = 0; track < kTrackCount; ++track) {
+            t().editor.cursorColumn = uint8_t(5 * track);
+            erasePatternCursor(t());
+        }
+        const test::Planes before = test::snapshotPlanes(vga());
+        t().editor.cursorColumn = uint8_t(column);
+        drawPatternCursor(t());
+        int left = -1, right = -1;  // the pixels the cursor lit
+        for (int x = 0; x < 720; ++x)
+            if (test::plane0PixelsSet(vga(), kLine, x, x) && !test::pixelBit(before[0], x, kLine)) {
+                if (left < 0)
+                    left = x;
+                right = x;
+            } else if (left >= 0 && x > right + 1) {
+                break;
+            }
+        ASSERT_GE(left, 0) << "no cursor drawn";
+        t().editor.cursorColumn = uint8_t((column + 7) % (kTrackCount * 5));
+        clickRegions(t(), (left + right) / 2, kLine);
+        EXPECT_EQ(t().editor.cursorColumn, column) << "cursor drawn at " << left << ".." << right;
+    }
+}
 
 TEST_F(EditorTest, TheCursorHighlightsItsFieldInPlaneZeroAndErasingClearsItsTrack) {
     for (const CursorCase& c : kCursorCases) {
