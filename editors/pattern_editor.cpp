@@ -133,16 +133,17 @@ bool commandKey(BiosKey key, Event& event) {
     return true;
 }
 
-// A digit replaces one of the two the view shows and keeps the other, so a
-// parameter above 99 (only an imported song has one) comes back to 0..99.
+// A digit replaces one of the two the view shows. The tens digit keeps only
+// the ones, so a parameter above 99 (only an imported song has one) comes back
+// to 0..99; the ones digit keeps the tens and hundreds, stopping at the
+// largest value a byte holds (252 and "7" give 255, not 1).
 bool parameterKey(BiosKey key, Event& event, bool tens) {
     const uint8_t c = key.character == kBackspace ? '0' : key.character;
     if (!isDigit(c))
         return false;
     const int digit = c - '0';
-    const int shownTens = event.parameter / 10 % 10;
-    const int shownOnes = event.parameter % 10;
-    event.parameter = static_cast<uint8_t>(tens ? 10 * digit + shownOnes : 10 * shownTens + digit);
+    const int typed = tens ? 10 * digit + event.parameter % 10 : 10 * (event.parameter / 10) + digit;
+    event.parameter = static_cast<uint8_t>(std::min(typed, 255));
     return true;
 }
 

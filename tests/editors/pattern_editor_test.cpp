@@ -247,8 +247,13 @@ const FieldCase kFieldCases[] = {
     {"2 on the ones", 4, kStart, key(0x03, '2'), {5, 3, 4, 6, 42}, true},
     {"Backspace on the ones", 4, kStart, test::kBackspaceKey, {5, 3, 4, 6, 40}, true},
     {"q on the ones", 4, kStart, key(0x10, 'q'), kStart, false},
-    // A parameter above 99 (imported) comes back to the two digits shown.
-    {"3 on the ones of 157", 4, {0, 0, 0, 1, 157}, key(0x04, '3'), {0, 0, 0, 1, 53}, true},
+    // A parameter above 99 (imported): the ones digit keeps the hundreds and
+    // stops at 255; the tens digit keeps only the ones.
+    {"3 on the ones of 157", 4, {0, 0, 0, 1, 157}, key(0x04, '3'), {0, 0, 0, 1, 153}, true},
+    {"3 on the ones of 147", 4, {0, 0, 0, 1, 147}, key(0x04, '3'), {0, 0, 0, 1, 143}, true},
+    {"9 on the ones of 250", 4, {0, 0, 0, 1, 250}, key(0x0A, '9'), {0, 0, 0, 1, 255}, true},
+    {"7 on the ones of 252", 4, {0, 0, 0, 1, 252}, key(0x08, '7'), {0, 0, 0, 1, 255}, true},
+    {"Backspace on the ones of 255", 4, {0, 0, 0, 1, 255}, test::kBackspaceKey, {0, 0, 0, 1, 250}, true},
     {"2 on the tens of 255", 3, {0, 0, 0, 1, 255}, key(0x03, '2'), {0, 0, 0, 1, 25}, true},
 };
 
