@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "screen/drawing.h"
 #include "screen/text.h"
@@ -134,20 +135,26 @@ void readDirectory(Tracker& t) {
     browser.topLine = 0;
     browser.otherModeTopLine = 0;
 
+    // The whole directory is sorted before the list's room is applied, so a
+    // big directory shows its first names without gaps, whatever order the
+    // file system hands them out in.
+    std::vector<FileListEntry> found;
     Dos& dos = t.pc.dos;
-    const SearchRecord& found = browser.searchRecord;
-    for (bool more = dos.findFirst("*.*", kSearchAttributes); more && browser.fullCount < kFileListCapacity;
-         more = dos.findNext()) {
-        const bool directory = found.attribute & dos_attribute::kDirectory;
-        const uint8_t fileClass = directory ? uint8_t(kDirectory) : fileClassOfName(found.name);
+    const SearchRecord& record = browser.searchRecord;
+    for (bool more = dos.findFirst("*.*", kSearchAttributes); more; more = dos.findNext()) {
+        const bool directory = record.attribute & dos_attribute::kDirectory;
+        const uint8_t fileClass = directory ? uint8_t(kDirectory) : fileClassOfName(record.name);
         if (fileClass == kDriveAbsent)
             continue;
-        FileListEntry& entry = browser.full[browser.fullCount++];
+        FileListEntry& entry = found.emplace_back();
         entry.fileClass = fileClass;
-        entry.size = found.size;
-        listedName(found.name, entry.name);
+        entry.size = record.size;
+        listedName(record.name, entry.name);
     }
-    std::sort(browser.full.begin() + kDriveSlots, browser.full.begin() + browser.fullCount, nameBefore);
+    std::sort(found.begin(), found.end(), nameBefore);
+    const size_t kept = std::min(found.size(), size_t(kFileListCapacity - kDriveSlots));
+    std::copy_n(found.begin(), kept, browser.full.begin() + kDriveSlots);
+    browser.fullCount = uint16_t(kDriveSlots + kept);
     buildDisplayList(t);
 }
 

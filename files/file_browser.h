@@ -26,8 +26,8 @@ struct FileListEntry {
     char name[kFileNameBytes] = {};
 };
 
-// Room for the six drive slots and the entries of a directory; a directory
-// holding more is listed up to this many and the rest is left out.
+// Room for the six drive slots and the entries of a directory; of a directory
+// holding more, the names that sort first are kept and the rest left out.
 constexpr int kFileListCapacity = 512;
 constexpr int kDriveSlots = 6;  // A: to F:, always the first six entries
 constexpr int kVisibleListLines = 8;

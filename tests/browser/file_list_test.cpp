@@ -95,6 +95,10 @@ TEST(FileList, ADirectoryWithMoreEntriesThanTheListHoldsIsCutAtItsRoom) {
     rig.t().browser.topLine = uint16_t(rig.t().browser.displayCount - kVisibleListLines);
     drawList(rig.t());
     EXPECT_NE(visibleEntry(rig.t(), 7), nullptr);
+    // What is kept are the first names in sorted order, without gaps: the
+    // directory is sorted before the room is applied.
+    for (int i = kDriveSlots; i < kFileListCapacity; ++i)
+        ASSERT_STREQ(rig.t().browser.full[size_t(i)].name, numbered("F", i - kDriveSlots, ".vxm").c_str()) << i;
 }
 
 TEST(FileList, DrawnLinesShowNameAndRightAlignedKindOrSizeAndClearTheRest) {
