@@ -143,6 +143,10 @@ void readDirectory(Tracker& t) {
     const SearchRecord& record = browser.searchRecord;
     for (bool more = dos.findFirst("*.*", kSearchAttributes); more; more = dos.findNext()) {
         const bool directory = record.attribute & dos_attribute::kDirectory;
+        // System entries are this PC's pipes, sockets and devices: reading
+        // one could wait for another process for ever, and none holds a song.
+        if (!directory && (record.attribute & dos_attribute::kSystem))
+            continue;
         const uint8_t fileClass = directory ? uint8_t(kDirectory) : fileClassOfName(record.name);
         if (fileClass == kDriveAbsent)
             continue;

@@ -47,18 +47,35 @@ int DosFileTable::hostFd(int handle) const {
     return hostFds_[size_t(handle - kFirstHandle)];
 }
 
-int DosFileTable::create(const std::filesystem::path& hostPath) {
-    return adopt(::open(hostPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+// Only regular files are opened. A named pipe, a socket or a device could
+// block the program in open(2) or read(2) until another process acts, so the
+// host file is opened without waiting and looked at before it is used.
+int DosFileTable::openRegular(const std::filesystem::path& hostPath, int flags) {
+    const int fd = ::open(hostPath.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return -1;
+    struct stat info {};
+    const int statusFlags = fcntl(fd, F_GETFL);
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || statusFlags < 0 ||
+        fcntl(fd, F_SETFL, statusFlags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
-int DosFileTable::open(const std::filesystem::path& hostPath) {
-    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat info {};
-    if (fd >= 0 && (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode))) {
+int DosFileTable::create(const std::filesystem::path& hostPath) {
+    // Truncated only once it is known to be a regular file.
+    const int fd = openRegular(hostPath, O_RDWR | O_CREAT);
+    if (fd >= 0 && ftruncate(fd, 0) != 0) {
         ::close(fd);
         return -1;
     }
     return adopt(fd);
+}
+
+int DosFileTable::open(const std::filesystem::path& hostPath) {
+    return adopt(openRegular(hostPath, O_RDONLY));
 }
 
 int32_t DosFileTable::read(int handle, void* buffer, uint16_t count) {

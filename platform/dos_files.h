@@ -15,8 +15,10 @@ class DosFileTable {
     DosFileTable(const DosFileTable&) = delete;
     DosFileTable& operator=(const DosFileTable&) = delete;
 
+    // Regular files only: -1 for a directory, a named pipe, a socket or a
+    // device, which are never waited for.
     int create(const std::filesystem::path& hostPath);  // read-write, truncated; -1 on failure
-    int open(const std::filesystem::path& hostPath);    // read only; -1 on failure or for a directory
+    int open(const std::filesystem::path& hostPath);    // read only; -1 on failure
     int32_t read(int handle, void* buffer, uint16_t count);
     // Bytes written; fewer than asked when the disk is full. A count of 0
     // truncates (or extends) the file at the current position, as in DOS.
@@ -28,6 +30,7 @@ class DosFileTable {
     static constexpr int kLastHandle = 19;
 
   private:
+    static int openRegular(const std::filesystem::path& hostPath, int flags);
     int adopt(int hostFd);
     int hostFd(int handle) const;
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -83,6 +84,21 @@ TEST(FileList, DrivesThenDirectoriesThenTheFilesOfTheModeSortedByName) {
     rig.t().input.browserMode = BrowserMode::Instruments;
     buildDisplayList(rig.t());
     EXPECT_EQ(displayedNames(rig.t()), (Names{"A:", "C:", "D:", "Ab", "Music", "Zz.vxm", "A.ins", "Z.adl"}));
+}
+
+TEST(FileList, PipesSocketsAndDevicesAreLeftOut) {
+    // Reading them could wait for another process for ever; no song lives there.
+    BrowserRig rig;
+    const auto& c = rig.driveC.path();
+    writeHostFile(c / "song.vxm", 10);
+    ASSERT_EQ(mkfifo((c / "pipe.vxm").c_str(), 0666), 0);
+    ASSERT_EQ(mkfifo((c / "fifo.ins").c_str(), 0666), 0);
+    std::filesystem::create_symlink("/dev/null", c / "null.vxm");
+    readDirectory(rig.t());
+    EXPECT_EQ(displayedNames(rig.t()), (Names{"A:", "C:", "D:", "Song.vxm"}));
+    rig.t().input.browserMode = BrowserMode::Instruments;
+    buildDisplayList(rig.t());
+    EXPECT_EQ(displayedNames(rig.t()), (Names{"A:", "C:", "D:"}));
 }
 
 TEST(FileList, ADirectoryWithMoreEntriesThanTheListHoldsIsCutAtItsRoom) {

@@ -1,9 +1,16 @@
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstring>
+#include <future>
 #include <map>
 
 #include "dos/dos_fixture.h"
+#include "support/file_size_limit.h"
 
 namespace vx::test {
 namespace {
@@ -148,16 +155,60 @@ TEST_F(DosFiles, WriteOfNothingCutsTheFileAtTheCurrentPosition) {
 }
 
 TEST_F(DosFiles, FullDiskShowsAsAShortWriteNotAsAnError) {
-    if (!fs::exists("/dev/full"))
-        GTEST_SKIP() << "this host has no /dev/full";
-    DosConfig config = configWithDriveC("/dev");
-    config.startDirectory.clear();
-    start(std::move(config));
-    const int handle = dos->create("FULL");
-    ASSERT_GE(handle, 5);
+    // A file size limit stands for the disk: writes past it store what fits,
+    // then fail with the error a full disk gives.
+    const std::pair<rlim_t, int32_t> cases[] = {{0, 0}, {40, 40}};
     const char data[100] = {};
-    EXPECT_EQ(dos->write(handle, data, sizeof data), 0);
-    dos->close(handle);
+    for (const auto& [room, stored] : cases) {
+        const int handle = dos->create("FULL");
+        ASSERT_GE(handle, 5);
+        {
+            FileSizeLimit limit(room);
+            EXPECT_EQ(dos->write(handle, data, sizeof data), stored) << room;
+        }
+        dos->close(handle);
+        EXPECT_EQ(folder.read("full").size(), size_t(stored)) << room;
+    }
+}
+
+// A named pipe or a socket under a listed name: opening it must neither wait
+// for another process nor succeed. Should open(2) block after all, the test
+// opens the pipe's other end itself, so it fails instead of hanging.
+TEST_F(DosFiles, PipesAndSocketsAreNeverOpenedNorWaitedFor) {
+    ASSERT_EQ(mkfifo((folder.path() / "pipe.vxm").c_str(), 0666), 0);
+    const int socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socketFd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = (folder.path() / "sock.ins").string();
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+    ASSERT_EQ(bind(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+
+    struct Case {
+        const char* name;
+        bool create;
+    };
+    const Case cases[] = {{"PIPE.VXM", false}, {"PIPE.VXM", true}, {"SOCK.INS", false}, {"SOCK.INS", true}};
+    for (const Case& c : cases) {
+        auto opening =
+            std::async(std::launch::async, [&] { return c.create ? dos->create(c.name) : dos->open(c.name); });
+        if (opening.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            const int writer = ::open((folder.path() / "pipe.vxm").c_str(), O_RDWR | O_NONBLOCK);
+            opening.wait();
+            ::close(writer);
+            ADD_FAILURE() << c.name << (c.create ? " create" : " open") << " waited for another process";
+            continue;
+        }
+        const int handle = opening.get();
+        EXPECT_EQ(handle, -1) << c.name << (c.create ? " create" : " open");
+        if (handle >= 0)
+            dos->close(handle);
+    }
+    ::close(socketFd);
+    struct stat info {};
+    ASSERT_EQ(stat((folder.path() / "pipe.vxm").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));  // create did not replace it either
 }
 
 TEST_F(DosFiles, HandlesRunOutLikeDosWithTwentyFiles) {
