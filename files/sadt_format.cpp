@@ -32,17 +32,23 @@ struct CommandRule {
 
 // By SAdT command 0..15.
 constexpr CommandRule kCommandRules[16] = {
-    {0, ParameterRule::twoDigits},                                // arpeggio
-    {1, ParameterRule::atMost99},                                 // slide up
-    {2, ParameterRule::atMost99},                                 // slide down
-    {8, ParameterRule::atMost99},                                 // tone portamento
-    {0, ParameterRule::zero},      {8, ParameterRule::atMost99},  // tone portamento (with volume slide: the slide is
-                                                                  // lost)
-    {0, ParameterRule::zero},      {0, ParameterRule::zero},        {0, ParameterRule::zero},
-    {0, ParameterRule::zero},      {9, ParameterRule::volumeFast},  {5, ParameterRule::asIs},  // jump
-    {4, ParameterRule::atMost63},                                                              // volume
-    {6, ParameterRule::asIs},                                                                  // break
-    {0, ParameterRule::zero},      {7, ParameterRule::speedOrRate},
+    {0, ParameterRule::twoDigits},  // arpeggio
+    {1, ParameterRule::atMost99},   // slide up
+    {2, ParameterRule::atMost99},   // slide down
+    {8, ParameterRule::atMost99},   // tone portamento
+    {0, ParameterRule::zero},
+    {8, ParameterRule::atMost99},  // tone portamento (with volume slide: the slide is
+                                   // lost)
+    {0, ParameterRule::zero},
+    {0, ParameterRule::zero},
+    {0, ParameterRule::zero},
+    {0, ParameterRule::zero},
+    {9, ParameterRule::volumeFast},
+    {5, ParameterRule::asIs},      // jump
+    {4, ParameterRule::atMost63},  // volume
+    {6, ParameterRule::asIs},      // break
+    {0, ParameterRule::zero},
+    {7, ParameterRule::speedOrRate},
 };
 
 constexpr uint8_t kSpeedCommand = 7;

@@ -52,7 +52,7 @@ bool Dos::findFirst(const char* pattern, uint8_t attributes) {
     if (!names)
         return false;
     const bool atRoot = target->directory.hostComponents.empty();
-    auto entries = listDirectory(drives_.hostPath(target->directory), !atRoot);
+    auto entries = listDirectory(drives_.shortNames(), drives_.hostPath(target->directory), !atRoot);
     if (!entries)
         return false;
     return search_.first(std::move(*entries), *names, attributes, *diskTransferArea_);
@@ -140,6 +140,21 @@ bool Dos::remove(const char* name) {
     if (!target || !target->exists || !std::filesystem::is_regular_file(target->hostPath, error))
         return false;
     return std::filesystem::remove(target->hostPath, error) && !error;
+}
+
+int Dos::createReplacement(const char* name) {
+    const auto target = drives_.resolveFile(name);
+    if (!target)
+        return -1;
+    if (!target->exists)
+        return files_.createReplacement(target->hostPath);
+    std::error_code error;
+    const std::filesystem::path linkedTo = std::filesystem::canonical(target->hostPath, error);
+    return error ? -1 : files_.createReplacement(linkedTo);
+}
+
+bool Dos::commitReplacement(int handle) {
+    return files_.commitReplacement(handle);
 }
 
 void Dos::terminate(uint8_t code) {

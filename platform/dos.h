@@ -57,7 +57,7 @@ class Dos {
     void selectDrive(uint8_t drive);  // a drive that does not exist leaves the current one
     // BIOS disk read of cylinder 0, head 0, sector 1: the test whether a floppy holds a disk.
     bool readFloppySector(uint8_t drive);
-    bool changeDirectory(const char* dosPath);
+    bool changeDirectory(const char* dosPath);  // false also for a directory this user may not list or enter
     // Drive 0 = the current drive, 1 = A:. The path has no drive letter and no
     // leading backslash ("" at the root), in DOS names, at most 63 characters.
     bool currentDirectory(uint8_t drive, char out[64]);
@@ -76,6 +76,17 @@ class Dos {
     // on either side, or another drive.
     bool rename(const char* from, const char* to);
     bool remove(const char* name);  // deletes a file; false when there is none
+
+    // Safe saving, beyond what DOS offers: a new file, written through the
+    // handle as any other, that takes the place of the file `name` stands for
+    // only at commitReplacement, in one step; closing the handle instead
+    // abandons it. Through a symbolic link the file it points to is replaced,
+    // and it keeps its permissions. -1 for what create refuses, for a file this
+    // user may not write (DOS's read-only attribute) and for a link to nothing.
+    int createReplacement(const char* name);
+    // False, the old file kept and the new one gone, when the replacement
+    // cannot take the name (it names a directory, a pipe or a device now).
+    bool commitReplacement(int handle);
 
     [[noreturn]] void terminate(uint8_t code);
 

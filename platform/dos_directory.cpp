@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "platform/dos_names.h"
+#include "platform/host_permissions.h"
 
 namespace vx {
 namespace {
@@ -19,6 +20,14 @@ struct DirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
 };
 using DirHandle = std::unique_ptr<DIR, DirCloser>;
+
+// The same directory reached by another path (a link, "..") is the same key.
+std::string directoryKey(DIR* dir) {
+    struct stat info {};
+    if (fstat(dirfd(dir), &info) != 0)
+        return {};
+    return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
+}
 
 std::vector<std::string> readHostNames(DIR* dir) {
     std::vector<std::string> names;
@@ -60,7 +69,7 @@ uint8_t attributesOf(int dirFd, const std::string& hostName, const struct stat& 
     }
     if (hostName.size() > 1 && hostName[0] == '.' && hostName != "..")
         attributes |= kHidden;
-    if (faccessat(dirFd, hostName.c_str(), W_OK, AT_EACCESS) != 0)
+    if (!mayWrite(dirFd, hostName.c_str(), info))
         attributes |= kReadOnly;
     return attributes;
 }
@@ -78,12 +87,13 @@ DosDirectoryEntry makeEntry(int dirFd, const std::string& hostName, std::string 
 
 }  // namespace
 
-std::optional<std::vector<DirectoryName>> readDirectoryNames(const std::filesystem::path& directory) {
+std::optional<std::vector<DirectoryName>> readDirectoryNames(ShortNameMemory& memory,
+                                                             const std::filesystem::path& directory) {
     const DirHandle dir(opendir(directory.c_str()));
     if (!dir)
         return std::nullopt;
     std::vector<std::string> hostNames = readHostNames(dir.get());
-    const std::vector<std::string> dosNames = shortNamesFor(hostNames);
+    const std::vector<std::string> dosNames = memory.namesIn(directoryKey(dir.get()), hostNames);
     std::vector<DirectoryName> names;
     names.reserve(hostNames.size());
     for (size_t i = 0; i < hostNames.size(); ++i)
@@ -91,8 +101,9 @@ std::optional<std::vector<DirectoryName>> readDirectoryNames(const std::filesyst
     return names;
 }
 
-std::optional<std::string> findHostName(const std::filesystem::path& directory, const std::string& dosName) {
-    const auto names = readDirectoryNames(directory);
+std::optional<std::string> findHostName(ShortNameMemory& memory, const std::filesystem::path& directory,
+                                        const std::string& dosName) {
+    const auto names = readDirectoryNames(memory, directory);
     if (!names)
         return std::nullopt;
     for (const DirectoryName& name : *names) {
@@ -102,14 +113,15 @@ std::optional<std::string> findHostName(const std::filesystem::path& directory, 
     return std::nullopt;
 }
 
-std::optional<std::vector<DosDirectoryEntry>> listDirectory(const std::filesystem::path& directory,
+std::optional<std::vector<DosDirectoryEntry>> listDirectory(ShortNameMemory& memory,
+                                                            const std::filesystem::path& directory,
                                                             bool withDotEntries) {
     const DirHandle dir(opendir(directory.c_str()));
     if (!dir)
         return std::nullopt;
     const int dirFd = dirfd(dir.get());
     const std::vector<std::string> hostNames = readHostNames(dir.get());
-    const std::vector<std::string> dosNames = shortNamesFor(hostNames);
+    const std::vector<std::string> dosNames = memory.namesIn(directoryKey(dir.get()), hostNames);
 
     std::vector<DosDirectoryEntry> entries;
     struct stat info {};

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos_names.h"
+
 namespace vx {
 
 // Attribute bits of a DOS directory entry.
@@ -23,13 +25,16 @@ struct DirectoryName {
     std::string dos;
 };
 
-// All entries of a host directory ("." and ".." aside) with their DOS names;
-// nothing when the directory cannot be read. Only names are read, so this is
-// cheap enough to run for every path component a program resolves.
-std::optional<std::vector<DirectoryName>> readDirectoryNames(const std::filesystem::path& directory);
+// All entries of a host directory ("." and ".." aside) with their DOS names,
+// as `memory` keeps them; nothing when the directory cannot be read. Only
+// names are read, so this is cheap enough to run for every path component a
+// program resolves.
+std::optional<std::vector<DirectoryName>> readDirectoryNames(ShortNameMemory& memory,
+                                                             const std::filesystem::path& directory);
 
 // The host name of the entry that DOS calls `dosName` (canonical: upper case 8.3).
-std::optional<std::string> findHostName(const std::filesystem::path& directory, const std::string& dosName);
+std::optional<std::string> findHostName(ShortNameMemory& memory, const std::filesystem::path& directory,
+                                        const std::string& dosName);
 
 // A directory entry as a DOS search reports it.
 struct DosDirectoryEntry {
@@ -46,8 +51,9 @@ struct DosDirectoryEntry {
 // (dangling links, no permission) are left out. Host attributes map as:
 // directory -> directory; name starting with '.' -> hidden; not a regular file
 // nor a directory (devices, sockets, pipes) -> system; not writable by this
-// user -> read-only; regular file -> archive.
-std::optional<std::vector<DosDirectoryEntry>> listDirectory(const std::filesystem::path& directory,
+// user (see mayWrite) -> read-only; regular file -> archive.
+std::optional<std::vector<DosDirectoryEntry>> listDirectory(ShortNameMemory& memory,
+                                                            const std::filesystem::path& directory,
                                                             bool withDotEntries);
 
 }  // namespace vx

@@ -1,5 +1,6 @@
 #include "platform/dos_drives.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -18,6 +19,12 @@ namespace fs = std::filesystem;
 bool isDirectory(const fs::path& path) {
     std::error_code error;
     return fs::is_directory(path, error);  // follows symbolic links
+}
+
+// A directory this user may list and enter: one without read or search
+// permission would leave a program inside it with nothing to show.
+bool canEnter(const fs::path& path) {
+    return isDirectory(path) && faccessat(AT_FDCWD, path.c_str(), R_OK | X_OK, AT_EACCESS) == 0;
 }
 
 std::string environment(const char* name) {
@@ -124,11 +131,12 @@ fs::path DosDrives::hostPath(const DriveDirectory& directory) const {
     return path;
 }
 
-// A current directory removed on the host falls back to its nearest remaining
-// parent, so the program never gets stuck in a directory it cannot list.
+// A current directory removed on the host, or closed to this user, falls back
+// to its nearest parent that can still be entered, so the program never gets
+// stuck in a directory it cannot list.
 const DriveDirectory& DosDrives::currentDirectoryOf(uint8_t drive) {
     DriveDirectory& directory = currentDirectories_[drive];
-    while (!directory.hostComponents.empty() && !isDirectory(hostPath(directory)))
+    while (!directory.hostComponents.empty() && !canEnter(hostPath(directory)))
         directory.hostComponents.pop_back();
     return directory;
 }
@@ -142,8 +150,7 @@ std::optional<DriveDirectory> DosDrives::startOf(std::optional<uint8_t> drive, b
     return currentDirectoryOf(number);
 }
 
-std::optional<DriveDirectory> DosDrives::walk(DriveDirectory directory,
-                                              const std::vector<std::string>& components) const {
+std::optional<DriveDirectory> DosDrives::walk(DriveDirectory directory, const std::vector<std::string>& components) {
     for (const std::string& component : components) {
         if (component == ".")
             continue;
@@ -155,7 +162,7 @@ std::optional<DriveDirectory> DosDrives::walk(DriveDirectory directory,
         const auto dosName = canonicalShortName(component);
         if (!dosName)
             return std::nullopt;
-        const auto hostName = findHostName(hostPath(directory), *dosName);
+        const auto hostName = findHostName(shortNames_, hostPath(directory), *dosName);
         if (!hostName)
             return std::nullopt;
         directory.hostComponents.push_back(*hostName);
@@ -198,7 +205,7 @@ std::optional<DosDrives::FileTarget> DosDrives::resolveFile(std::string_view dos
     if (!dosName)
         return std::nullopt;
     const fs::path directory = hostPath(parent->directory);
-    if (const auto hostName = findHostName(directory, *dosName))
+    if (const auto hostName = findHostName(shortNames_, directory, *dosName))
         return FileTarget{directory / *hostName, true};
     return FileTarget{directory / toLowerAscii(*dosName), false};  // Linux users expect lower-case names
 }
@@ -212,7 +219,7 @@ std::optional<DosDrives::SearchTarget> DosDrives::resolveSearch(std::string_view
 
 bool DosDrives::changeDirectory(std::string_view dosPath) {
     const auto directory = resolveDirectory(dosPath);
-    if (!directory)
+    if (!directory || !canEnter(hostPath(*directory)))
         return false;
     const auto path = dosPathOf(*directory);
     if (!path || path->size() > kMaxDirectoryPath)
@@ -227,11 +234,11 @@ std::optional<std::string> DosDrives::currentDirectoryPath(uint8_t drive) {
     return dosPathOf(currentDirectoryOf(drive));
 }
 
-std::optional<std::string> DosDrives::dosPathOf(const DriveDirectory& directory) const {
+std::optional<std::string> DosDrives::dosPathOf(const DriveDirectory& directory) {
     std::string path;
     DriveDirectory parent{directory.drive, {}};
     for (const std::string& component : directory.hostComponents) {
-        const auto names = readDirectoryNames(hostPath(parent));
+        const auto names = readDirectoryNames(shortNames_, hostPath(parent));
         if (!names)
             return std::nullopt;
         const auto named =

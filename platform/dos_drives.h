@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos_names.h"
+
 namespace vx {
 
 // What stands behind a drive letter.
@@ -79,7 +81,8 @@ class DosDrives {
     };
     std::optional<SearchTarget> resolveSearch(std::string_view dosPattern);
 
-    // Changes the current directory of the drive the path names (not the current drive).
+    // Changes the current directory of the drive the path names (not the
+    // current drive). False for a directory this user may not list or enter.
     bool changeDirectory(std::string_view dosPath);
 
     // The current directory of a drive in DOS names, without drive letter and
@@ -87,7 +90,10 @@ class DosDrives {
     std::optional<std::string> currentDirectoryPath(uint8_t drive);
 
     // The DOS path of a directory, as currentDirectoryPath reports it.
-    std::optional<std::string> dosPathOf(const DriveDirectory& directory) const;
+    std::optional<std::string> dosPathOf(const DriveDirectory& directory);
+
+    // The DOS names given out so far, which stay as they are.
+    ShortNameMemory& shortNames() { return shortNames_; }
 
   private:
     struct Parent {
@@ -95,13 +101,14 @@ class DosDrives {
         std::string lastComponent;
     };
     std::optional<Parent> resolveParent(std::string_view dosPath);
-    std::optional<DriveDirectory> walk(DriveDirectory start, const std::vector<std::string>& components) const;
+    std::optional<DriveDirectory> walk(DriveDirectory start, const std::vector<std::string>& components);
     std::optional<DriveDirectory> startOf(std::optional<uint8_t> drive, bool fromRoot);
     const DriveDirectory& currentDirectoryOf(uint8_t drive);
 
     DriveMap drives_;
     std::array<DriveDirectory, kDriveCount> currentDirectories_;
     uint8_t current_ = kDriveC;
+    ShortNameMemory shortNames_;
 };
 
 }  // namespace vx

@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <random>
+
+#include "platform/host_permissions.h"
 
 namespace vx {
 namespace {
@@ -132,7 +136,68 @@ void DosFileTable::close(int handle) {
     if (fd == kNoFile)
         return;
     ::close(fd);
-    hostFds_[size_t(handle - kFirstHandle)] = kNoFile;
+    const size_t slot = size_t(handle - kFirstHandle);
+    hostFds_[slot] = kNoFile;
+    if (replacements_[slot]) {
+        ::unlink(replacements_[slot]->temporary.c_str());
+        replacements_[slot].reset();
+    }
+}
+
+int DosFileTable::createReplacement(const std::filesystem::path& target) {
+    struct stat info {};
+    if (stat(target.c_str(), &info) == 0) {
+        if (S_ISREG(info.st_mode) && !mayWrite(AT_FDCWD, target.c_str(), info))
+            return -1;
+    } else if (errno != ENOENT) {
+        return -1;
+    }
+    // The name only has to be unique for O_EXCL to succeed at once; another
+    // program (or another instance of this one) holding it just costs a retry.
+    static std::random_device seed;
+    const uint64_t salt = (uint64_t(seed()) << 32 | seed()) ^ uint64_t(getpid());
+    constexpr int kAttempts = 64;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        char name[32];
+        std::snprintf(name, sizeof name, ".vxsave-%012llx",
+                      static_cast<unsigned long long>((salt + ++replacementsMade_) & 0xFFFFFFFFFFFFull));
+        const std::filesystem::path temporary = target.parent_path() / name;
+        const int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
+            return -1;
+        const int handle = adopt(fd);
+        if (handle < 0) {
+            ::unlink(temporary.c_str());
+            return -1;
+        }
+        replacements_[size_t(handle - kFirstHandle)] = PendingReplacement{temporary, target};
+        return handle;
+    }
+    return -1;
+}
+
+bool DosFileTable::commitReplacement(int handle) {
+    const int fd = hostFd(handle);
+    if (fd == kNoFile || !replacements_[size_t(handle - kFirstHandle)])
+        return false;
+    const PendingReplacement pending = *replacements_[size_t(handle - kFirstHandle)];
+    struct stat target {};
+    const bool replacing = stat(pending.target.c_str(), &target) == 0;
+    bool ok = fsync(fd) == 0 && (!replacing || S_ISREG(target.st_mode));
+    if (ok && replacing) {
+        // The owner first: changing it may clear set-user-ID bits that the mode then puts back.
+        if (fchown(fd, target.st_uid, target.st_gid) != 0 && fchown(fd, uid_t(-1), target.st_gid) != 0) {
+            // Not ours to give away: the file becomes this user's, as any new file would.
+        }
+        ok = fchmod(fd, target.st_mode & 07777) == 0;
+    }
+    ok = ok && std::rename(pending.temporary.c_str(), pending.target.c_str()) == 0;
+    if (ok)
+        replacements_[size_t(handle - kFirstHandle)].reset();
+    close(handle);  // removes the new file unless it took the target's place
+    return ok;
 }
 
 }  // namespace vx

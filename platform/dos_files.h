@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 namespace vx {
 
@@ -24,7 +25,23 @@ class DosFileTable {
     // truncates (or extends) the file at the current position, as in DOS.
     int32_t write(int handle, const void* buffer, uint16_t count);
     bool seek(int handle, uint32_t offsetFromStart);
+    // Closes the handle; a replacement not committed is abandoned: its file is removed.
     void close(int handle);
+
+    // A new file, written through the handle, that is to take the place of
+    // `target` (a host path with its links already followed) only when
+    // committed. It is created exclusively under a unique hidden name in the
+    // target's directory, so nothing of another file is touched while it is
+    // written. -1 when the target is a file this user may not write (see
+    // mayWrite) or the new file cannot be created.
+    int createReplacement(const std::filesystem::path& target);
+    // Closes the handle and renames its file over the target in one step; the
+    // file keeps the target's permissions, owner and group as far as this user
+    // may set them (a new target gets what a created file gets). False, the
+    // new file removed and the target untouched, when the data cannot be
+    // flushed, the target has become something other than a regular file, or
+    // the rename fails.
+    bool commitReplacement(int handle);
 
     static constexpr int kFirstHandle = 5;
     static constexpr int kLastHandle = 19;
@@ -34,7 +51,14 @@ class DosFileTable {
     int adopt(int hostFd);
     int hostFd(int handle) const;
 
+    struct PendingReplacement {
+        std::filesystem::path temporary;
+        std::filesystem::path target;
+    };
+
     std::array<int, kLastHandle - kFirstHandle + 1> hostFds_;
+    std::array<std::optional<PendingReplacement>, kLastHandle - kFirstHandle + 1> replacements_;
+    uint64_t replacementsMade_ = 0;
 };
 
 }  // namespace vx

@@ -138,9 +138,17 @@ std::optional<std::string> canonicalShortName(std::string_view requested) {
 //    of the host names).
 //
 // So an alias depends only on the host name and on the names that share its
-// basis: adding or removing any other file leaves it as it was. Adding a second
-// name with the same basis moves the first from round 2 to round 3, once.
+// basis: adding or removing any other file leaves it as it was. Seen for the
+// first time together, two names with the same basis both take round 3.
+//
+// Names given before (`given`, kept by ShortNameMemory) come first of all and
+// keep what they had, so these rounds only decide for names not seen before:
+// a newcomer sharing the basis of an alias already given takes round 3 alone.
 std::vector<std::string> shortNamesFor(const std::vector<std::string>& hostNames) {
+    return shortNamesFor(hostNames, {});
+}
+
+std::vector<std::string> shortNamesFor(const std::vector<std::string>& hostNames, const GivenShortNames& given) {
     std::vector<size_t> byName(hostNames.size());
     std::iota(byName.begin(), byName.end(), size_t{0});
     std::sort(byName.begin(), byName.end(), [&](size_t a, size_t b) { return hostNames[a] < hostNames[b]; });
@@ -148,7 +156,18 @@ std::vector<std::string> shortNamesFor(const std::vector<std::string>& hostNames
     std::vector<std::string> dosNames(hostNames.size());
     std::set<std::string> taken;
     for (const size_t i : byName) {
-        if (!fitsShortName(hostNames[i]))
+        const auto earlier = given.find(hostNames[i]);
+        if (earlier != given.end() && taken.insert(earlier->second).second)
+            dosNames[i] = earlier->second;
+    }
+    // An alias stays reserved when its file is gone; a real name is free again.
+    const std::set<std::string> present(hostNames.begin(), hostNames.end());
+    for (const auto& [host, dos] : given) {
+        if (!present.contains(host) && dos != toUpperAscii(host))
+            taken.insert(dos);
+    }
+    for (const size_t i : byName) {
+        if (!dosNames[i].empty() || !fitsShortName(hostNames[i]))
             continue;
         std::string name = toUpperAscii(hostNames[i]);
         if (taken.insert(name).second)
@@ -192,6 +211,15 @@ std::vector<std::string> shortNamesFor(const std::vector<std::string>& hostNames
                 dosNames[i] = std::move(alias);
         }
     }
+    return dosNames;
+}
+
+std::vector<std::string> ShortNameMemory::namesIn(const std::string& directoryKey,
+                                                  const std::vector<std::string>& hostNames) {
+    GivenShortNames& given = directories_[directoryKey];
+    std::vector<std::string> dosNames = shortNamesFor(hostNames, given);
+    for (size_t i = 0; i < hostNames.size(); ++i)
+        given.insert_or_assign(hostNames[i], dosNames[i]);
     return dosNames;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,27 @@ std::optional<std::string> canonicalShortName(std::string_view requested);
 // The DOS names of all entries of one host directory, in the order given.
 // Unique within the directory and independent of the order of `hostNames`.
 std::vector<std::string> shortNamesFor(const std::vector<std::string>& hostNames);
+
+// DOS names given earlier in one directory: host name -> DOS name.
+using GivenShortNames = std::map<std::string, std::string>;
+
+// The same, where names given earlier stay: a host name in `given` keeps its
+// DOS name, and an alias given to a host name that is gone is given to no
+// other (a real name that fits DOS is free again once its file is gone).
+std::vector<std::string> shortNamesFor(const std::vector<std::string>& hostNames, const GivenShortNames& given);
+
+// Every DOS name this program has seen given, per host directory, for the
+// whole run: once an alias has named a file it names that file for as long
+// as the file keeps its host name, whatever is added beside it, and no other.
+class ShortNameMemory {
+  public:
+    // The DOS names of the entries of the directory `directoryKey` stands
+    // for (the same key for every path that leads to it), remembered.
+    std::vector<std::string> namesIn(const std::string& directoryKey, const std::vector<std::string>& hostNames);
+
+  private:
+    std::map<std::string, GivenShortNames> directories_;
+};
 
 // A search pattern such as "*.*" or "SONG?.V*", compared the way DOS does:
 // both sides padded to 8 + 3 characters, '?' matching any one (or a missing) character,

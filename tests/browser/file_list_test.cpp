@@ -9,6 +9,7 @@
 #include "browser_fixture.h"
 #include "files/file_commands.h"
 #include "shell/tracker.h"
+#include "support/ordinary_user.h"
 
 namespace vx {
 namespace {
@@ -246,6 +247,57 @@ TEST(ClickListLine, DirectoriesAndDrivesMoveThereAndEmptyLinesDoNothing) {
             EXPECT_TRUE(cellTextShows(rig.pc().vga, listLineY(0), kNameColumn, "A:"));
         }
     }
+}
+
+// As an ordinary user (root enters every directory): a directory without read
+// and search rights is not entered, and a current directory that loses them
+// gives way to its parent, so the browser never sits where it can list nothing.
+TEST(ClickListLine, ADirectoryThisUserCannotEnterIsIgnoredSilently) {
+    const std::string report = test::reportAsOrdinaryUser([] {
+        std::string problems;
+        auto check = [&](bool ok, const char* what) {
+            if (!ok)
+                problems += std::string(what) + "; ";
+        };
+        BrowserRig rig;
+        const auto& root = rig.driveC.path();
+        namespace fs = std::filesystem;
+        fs::create_directory(root / "locked");
+        fs::create_directory(root / "music");
+        writeHostFile(root / "song.vxm", 1);
+        fs::permissions(root / "locked", fs::perms::none);
+        Tracker& t = rig.t();
+        readDirectory(t);
+        const Names listed{"A:", "C:", "D:", "Locked", "Music", "Song.vxm"};
+        check(displayedNames(t) == listed, "the list before the click");
+        auto planes = [&] {
+            std::vector<uint8_t> all;
+            for (int p = 0; p < 4; ++p)
+                all.insert(all.end(), rig.pc().vga.plane(p), rig.pc().vga.plane(p) + Vga::kPlaneSize);
+            return all;
+        };
+        const auto planesBefore = planes();
+
+        clickListLine(t, 3);  // "Locked"
+        char path[64] = {};
+        check(rig.pc().dos.currentDirectory(kDriveC + 1, path) && std::string(path).empty(),
+              "the current directory moved into the locked one");
+        check(displayedNames(t) == listed, "the list changed");
+        check(planes() == planesBefore, "the screen changed");
+        check(!rig.pc().dos.changeDirectory("LOCKED"), "DOS entered the locked directory");
+
+        clickListLine(t, 4);  // "Music"
+        check(rig.pc().dos.currentDirectory(kDriveC + 1, path) && std::string(path) == "MUSIC", "Music not entered");
+        fs::permissions(root / "music", fs::perms::none);
+        readDirectory(t);
+        check(rig.pc().dos.currentDirectory(kDriveC + 1, path) && std::string(path).empty(),
+              "a current directory closed to the user was kept");
+        check(displayedNames(t) == listed, "the parent is not listed after the current directory was closed");
+        fs::permissions(root / "locked", fs::perms::owner_all);
+        fs::permissions(root / "music", fs::perms::owner_all);
+        return problems;
+    });
+    EXPECT_EQ(report, "");
 }
 
 }  // namespace

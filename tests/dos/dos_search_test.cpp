@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <map>
@@ -111,6 +112,41 @@ TEST_F(DosSearching, AliasesStayWhenListedAgainAndWhenFilesAreAdded) {
     const auto later = mapping();
     for (const auto& [dosName, host] : first)
         EXPECT_EQ(later.at(dosName), host) << dosName;
+}
+
+// Names whose aliases would be made alike (the same first six letters, the
+// same extension, a case twin) arrive after the first was listed.
+TEST_F(DosSearching, AnAliasOnceListedKeepsNamingItsFileWhileTheFileKeepsItsName) {
+    folder.file("My Song.vxm");
+    folder.file("Song.vxm");
+    const auto first = names();
+    ASSERT_EQ(std::set<std::string>(first.begin(), first.end()), (std::set<std::string>{"MYSONG~1.VXM", "SONG.VXM"}));
+    for (const char* name : {"My Songbook.vxm", "My Song 2.vxm", "MYSONG~1.VXM", "SONG.VXM"})
+        folder.file(name);
+    const auto later = names();
+    EXPECT_EQ(std::set<std::string>(later.begin(), later.end()).size(), 6u);  // all distinct
+    EXPECT_EQ(readThroughDos("MYSONG~1.VXM"), "My Song.vxm");
+    EXPECT_EQ(readThroughDos("Mysong~1.vxm"), "My Song.vxm");
+    EXPECT_EQ(readThroughDos("SONG.VXM"), "Song.vxm");
+
+    // Saving to the alias replaces that very file.
+    const int handle = dos->createReplacement("Mysong~1.vxm");
+    ASSERT_GE(handle, 5);
+    ASSERT_EQ(dos->write(handle, "saved", 5), 5);
+    ASSERT_TRUE(dos->commitReplacement(handle));
+    EXPECT_EQ(folder.read("My Song.vxm"), "saved");
+    EXPECT_EQ(folder.hostNames(), (std::set<std::string>{"My Song.vxm", "Song.vxm", "My Songbook.vxm", "My Song 2.vxm",
+                                                         "MYSONG~1.VXM", "SONG.VXM"}));
+
+    // Once the file is gone its alias names no other file.
+    fs::remove(folder.path() / "My Song.vxm");
+    fs::remove(folder.path() / "SONG.VXM");
+    folder.file("My Songs.vxm");
+    folder.file("song.VXM");
+    EXPECT_FALSE(readThroughDos("MYSONG~1.VXM"));
+    const auto after = names();
+    EXPECT_EQ(std::count(after.begin(), after.end(), "MYSONG~1.VXM"), 0);
+    EXPECT_EQ(readThroughDos("SONG.VXM"), "Song.vxm");  // still the file it named first
 }
 
 TEST_F(DosSearching, FollowsLinkedDirectoriesAndSkipsDanglingLinks) {
