@@ -88,4 +88,12 @@ class Machine {
 // Makes the device for a chip kind (nullptr for none).
 std::unique_ptr<Opl2Device> makeChip(ChipKind kind);
 
+// A record that works on the PC: the parts of a program that hold state of
+// their own (the tracker's player and screen) derive from it virtually, so a
+// record made of several of them still holds one PC.
+struct OnMachine {
+    explicit OnMachine(Machine& machine) : pc(machine) {}
+    Machine& pc;
+};
+
 }  // namespace vx

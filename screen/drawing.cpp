@@ -5,8 +5,8 @@
 #include "platform/vga_access.h"
 #include "screen/buttons.h"
 #include "screen/pictures.h"
+#include "screen/screen.h"
 #include "screen/text.h"
-#include "shell/tracker.h"
 
 namespace vx {
 
@@ -94,10 +94,10 @@ void endWrites(Machine& pc) {
 
 }  // namespace planar
 
-void fillRect(Tracker& t, int x, int y, int width, int height, uint8_t colour, uint8_t planes) {
+void fillRect(Screen& s, int x, int y, int width, int height, uint8_t colour, uint8_t planes) {
     if (width <= 0 || height <= 0)
         return;
-    Machine& pc = t.pc;
+    Machine& pc = s.pc;
     beginColourWrites(pc, colour, planes & kPicturePlanes);
     const int firstByte = x / 8;
     const int lastByte = (x + width - 1) / 8;
@@ -118,27 +118,27 @@ void fillRect(Tracker& t, int x, int y, int width, int height, uint8_t colour, u
     planar::endWrites(pc);
 }
 
-void drawVLine(Tracker& t, int x, int y, int length, uint8_t colour) {
+void drawVLine(Screen& s, int x, int y, int length, uint8_t colour) {
     if (length <= 0)
         return;
-    Machine& pc = t.pc;
+    Machine& pc = s.pc;
     beginColourWrites(pc, colour, kPicturePlanes);
     maskedColumn(pc, x / 8, y, length, static_cast<uint8_t>(0x80 >> (x % 8)));
     planar::endWrites(pc);
 }
 
-void drawBox(Tracker& t, const Box& box) {
+void drawBox(Screen& s, const Box& box) {
     const uint8_t fill = box.style & kBoxFillMask;
     if (fill != kBoxNoFill)
-        fillRect(t, box.x, box.y, box.width, box.height, fill);
-    drawVLine(t, box.x, box.y, box.height, box.light);
-    drawVLine(t, box.x + box.width - 1, box.y + 1, box.height - 1, box.dark);
-    fillRect(t, box.x, box.y, box.width - 1, 1, box.light);
-    fillRect(t, box.x, box.y + box.height - 1, box.width - 1, 1, box.dark);
+        fillRect(s, box.x, box.y, box.width, box.height, fill);
+    drawVLine(s, box.x, box.y, box.height, box.light);
+    drawVLine(s, box.x + box.width - 1, box.y + 1, box.height - 1, box.dark);
+    fillRect(s, box.x, box.y, box.width - 1, 1, box.light);
+    fillRect(s, box.x, box.y + box.height - 1, box.width - 1, 1, box.dark);
 }
 
-void fillButtonTexture(Tracker& t, int x, int y, int width, int height) {
-    Machine& pc = t.pc;
+void fillButtonTexture(Screen& s, int x, int y, int width, int height) {
+    Machine& pc = s.pc;
     const PlanarPicture& texture = buttonTexture();
     const int bytes = width / 8;
     for (int p = 0; p < 3; ++p) {
@@ -153,26 +153,26 @@ void fillButtonTexture(Tracker& t, int x, int y, int width, int height) {
     planar::endWrites(pc);
 }
 
-void drawButton(Tracker& t, const Button& button) {
+void drawButton(Screen& s, const Button& button) {
     const Box& box = button.box;
     const int x = box.x, y = box.y, width = box.width, height = box.height;
-    fillButtonTexture(t, x, y, width, height);
+    fillButtonTexture(s, x, y, width, height);
 
-    drawVLine(t, x - 1, y - 1, height + 2, 0);
-    drawVLine(t, x + width, y - 1, height + 2, 0);
-    fillRect(t, x - 1, y - 1, width + 2, 1, 0);
-    fillRect(t, x - 1, y + height, width + 2, 1, 0);
+    drawVLine(s, x - 1, y - 1, height + 2, 0);
+    drawVLine(s, x + width, y - 1, height + 2, 0);
+    fillRect(s, x - 1, y - 1, width + 2, 1, 0);
+    fillRect(s, x - 1, y + height, width + 2, 1, 0);
 
-    drawBox(t, box);
+    drawBox(s, box);
 
     const int length = static_cast<int>(std::strlen(button.label));
-    drawOutlinedText(t, x + (width - 8 * length) / 2, y + (height - 10) / 2, button.label, 7);
+    drawOutlinedText(s, x + (width - 8 * length) / 2, y + (height - 10) / 2, button.label, 7);
 
     if (!button.disabled())
         return;
     // A black checkerboard over the face, the caption and the edges in the
     // face's whole bytes: pixels whose x plus line is odd.
-    Machine& pc = t.pc;
+    Machine& pc = s.pc;
     beginColourWrites(pc, 0, kPicturePlanes);
     const int firstByte = x / 8;
     const int bytes = width / 8;
@@ -186,20 +186,20 @@ void drawButton(Tracker& t, const Button& button) {
     planar::endWrites(pc);
 }
 
-void drawButtonLook(Tracker& t, const Button& button, ButtonLook look) {
+void drawButtonLook(Screen& s, const Button& button, ButtonLook look) {
     // The same edges as the first drawing, so a raised button looks as drawn.
     constexpr uint8_t kLight = 7, kDark = 0;
     Box edges = button.box;
     edges.style = kBoxNoFill;
     edges.light = look == ButtonLook::Raised ? kLight : kDark;
     edges.dark = look == ButtonLook::Raised ? kDark : kLight;
-    drawBox(t, edges);
+    drawBox(s, edges);
 }
 
-void fillBackground(Tracker& t) {
+void fillBackground(Screen& s) {
     // 15 copies across and down: 720 x 720, the last lines below the layout.
     constexpr int kCopies = 15;
-    Machine& pc = t.pc;
+    Machine& pc = s.pc;
     const PlanarPicture& texture = backgroundTexture();
     for (int p = 0; p < 3; ++p) {
         planar::beginDirectWrites(pc, static_cast<uint8_t>(1 << p));
@@ -215,12 +215,12 @@ void fillBackground(Tracker& t) {
     planar::endWrites(pc);
 }
 
-void drawLogo(Tracker& t) {
+void drawLogo(Screen& s) {
     constexpr int kLogoX = 168;
     constexpr int kLogoY = 9;
     const PlanarPicture& logo = logoPicture();
     const uint8_t* const planes[3] = {logo.plane(0), logo.plane(1), logo.plane(2)};
-    planar::blitPicture(t.pc, kLogoX / 8, kLogoY, logo.widthBytes, logo.height, planes);
+    planar::blitPicture(s.pc, kLogoX / 8, kLogoY, logo.widthBytes, logo.height, planes);
 }
 
 }  // namespace vx

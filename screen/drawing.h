@@ -3,7 +3,7 @@
 
 namespace vx {
 
-struct Tracker;
+struct Screen;
 struct Button;
 class Machine;
 
@@ -27,26 +27,26 @@ constexpr uint8_t kTextPlanes = 0x06;
 
 // Every pixel of the rectangle takes `colour` in the planes of `planes`; the
 // other planes keep their bits.
-void fillRect(Tracker& t, int x, int y, int width, int height, uint8_t colour, uint8_t planes = kPicturePlanes);
-void drawVLine(Tracker& t, int x, int y, int length, uint8_t colour);
+void fillRect(Screen& s, int x, int y, int width, int height, uint8_t colour, uint8_t planes = kPicturePlanes);
+void drawVLine(Screen& s, int x, int y, int length, uint8_t colour);
 // Fill (unless style 2), then left, right, top and bottom edges. The top-right
 // corner pixel is left as it was.
-void drawBox(Tracker& t, const Box& box);
+void drawBox(Screen& s, const Box& box);
 
 // The button texture, byte-aligned, rows of 6 bytes read on past the texture's
 // width and height.
-void fillButtonTexture(Tracker& t, int x, int y, int width, int height);
+void fillButtonTexture(Screen& s, int x, int y, int width, int height);
 // Texture, black outer frame, raised edges, caption, and the dimming of a
 // disabled button.
-void drawButton(Tracker& t, const Button& button);
+void drawButton(Screen& s, const Button& button);
 
 enum class ButtonLook { Raised, Pressed };
 // Redraws only the four edges: light top-left when raised, dark when pressed.
-void drawButtonLook(Tracker& t, const Button& button, ButtonLook look);
+void drawButtonLook(Screen& s, const Button& button, ButtonLook look);
 
 // The background texture over the whole virtual screen, anchored at (0, 0).
-void fillBackground(Tracker& t);
-void drawLogo(Tracker& t);
+void fillBackground(Screen& s);
+void drawLogo(Screen& s);
 
 // Low-level access shared by the screen's drawing code.
 namespace planar {

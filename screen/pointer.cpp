@@ -1,8 +1,8 @@
 #include "screen/pointer.h"
 
 #include "platform/vga_access.h"
+#include "screen/screen.h"
 #include "screen/video_mode.h"
-#include "shell/tracker.h"
 
 namespace vx {
 
@@ -27,19 +27,19 @@ void selectPlane3(Machine& pc) {
 
 }  // namespace
 
-void erasePointer(Tracker& t) {
-    Machine& pc = t.pc;
+void erasePointer(Screen& s) {
+    Machine& pc = s.pc;
     selectPlane3(pc);
     for (int i = 0; i < kPointerLines; ++i) {
-        const uint32_t line = static_cast<uint32_t>((t.screen.pointerY + i) * kBytesPerLine);
+        const uint32_t line = static_cast<uint32_t>((s.screen.pointerY + i) * kBytesPerLine);
         for (int b = 0; b < kEraseBytes; ++b)
-            pc.vga.writeMemory((line + t.screen.pointerX / 8 + b) & 0xFFFF, 0);
+            pc.vga.writeMemory((line + s.screen.pointerX / 8 + b) & 0xFFFF, 0);
     }
     vga::writeIndexed(pc, vga::kSequencerIndex, vga::kSeqMapMask, 0x0F);
 }
 
-void drawPointer(Tracker& t, uint16_t x, uint16_t y) {
-    Machine& pc = t.pc;
+void drawPointer(Screen& s, uint16_t x, uint16_t y) {
+    Machine& pc = s.pc;
     selectPlane3(pc);
     for (int i = 0; i < kPointerLines; ++i) {
         const uint32_t bits = static_cast<uint32_t>(kPointerShape[i]) << 8 >> (x % 8);

@@ -3,10 +3,10 @@
 
 namespace vx {
 
-struct Tracker;
+struct Screen;
 
 // The pointer lives alone in plane 3, so it needs no saved background.
-void erasePointer(Tracker& t);
-void drawPointer(Tracker& t, uint16_t x, uint16_t y);
+void erasePointer(Screen& s);
+void drawPointer(Screen& s, uint16_t x, uint16_t y);
 
 }  // namespace vx

@@ -9,6 +9,7 @@
 #include "screen/pictures.h"
 #include "screen/status_line.h"
 #include "screen/text.h"
+#include "screen/video_mode.h"
 #include "shell/input_dispatch.h"
 #include "shell/tracker.h"
 
@@ -95,6 +96,11 @@ const std::array<Label, 7> kScreenLabels = {{
 
 const char kWelcomeMessage[] = "w\xEELCoM\xEE 2 VORBIX                ";
 static_assert(sizeof kWelcomeMessage - 1 == kStatusLength);
+
+void initScreen(Tracker& t) {
+    setScreenMode(t);
+    drawScreen(t);
+}
 
 void drawScreen(Tracker& t) {
     constexpr uint8_t kLabelColour = 6;

@@ -31,6 +31,8 @@ struct ScreenLayoutState {
     int8_t highlightedListRow = kNoListRow;
 };
 
+// Sets up the 720-pixel mode with the display blanked and draws the screen.
+void initScreen(Tracker& t);
 // Draws the complete main screen.
 void drawScreen(Tracker& t);
 

@@ -9,8 +9,8 @@ constexpr int kStatusLine = 171;
 constexpr int kStatusByteColumn = 50;  // x = 400, inside the status box
 }  // namespace
 
-void showStatus(Tracker& t, const char* message) {
-    drawCellText(t, kStatusLine, kStatusByteColumn, message, TextSize::Double);
+void showStatus(Screen& s, const char* message) {
+    drawCellText(s, kStatusLine, kStatusByteColumn, message, TextSize::Double);
 }
 
 }  // namespace vx

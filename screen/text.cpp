@@ -2,12 +2,12 @@
 
 #include "screen/drawing.h"
 #include "screen/font.h"
-#include "shell/tracker.h"
+#include "screen/screen.h"
 
 namespace vx {
 
-void drawCellText(Tracker& t, int line, int byteColumn, const char* text, TextSize size) {
-    Machine& pc = t.pc;
+void drawCellText(Screen& s, int line, int byteColumn, const char* text, TextSize size) {
+    Machine& pc = s.pc;
     planar::beginDirectWrites(pc, kTextPlanes);
     const int repeat = size == TextSize::Double ? 2 : 1;
     const uint32_t start = planar::address(byteColumn * 8, line);
@@ -24,8 +24,8 @@ void drawCellText(Tracker& t, int line, int byteColumn, const char* text, TextSi
     planar::endWrites(pc);
 }
 
-void drawPixelText(Tracker& t, int x, int y, const char* text, uint8_t colour) {
-    Machine& pc = t.pc;
+void drawPixelText(Screen& s, int x, int y, const char* text, uint8_t colour) {
+    Machine& pc = s.pc;
     const int shift = x & 7;
     for (int p = 0; p < 3; ++p) {
         const bool set = (colour >> p) & 1;
@@ -51,8 +51,8 @@ void drawPixelText(Tracker& t, int x, int y, const char* text, uint8_t colour) {
     planar::endWrites(pc);
 }
 
-void drawPlane3Text(Tracker& t, int x, int y, const char* text) {
-    Machine& pc = t.pc;
+void drawPlane3Text(Screen& s, int x, int y, const char* text) {
+    Machine& pc = s.pc;
     planar::beginDirectWrites(pc, 0x08);
     const uint32_t start = planar::address(x, y);
     for (uint32_t column = 0; text[column] != '\0'; ++column) {
@@ -63,12 +63,12 @@ void drawPlane3Text(Tracker& t, int x, int y, const char* text) {
     planar::endWrites(pc);
 }
 
-void drawOutlinedText(Tracker& t, int x, int y, const char* text, uint8_t colour) {
+void drawOutlinedText(Screen& s, int x, int y, const char* text, uint8_t colour) {
     // Straight neighbours only: the diagonals stay as they were.
     constexpr int kOffsets[8][2] = {{0, -2}, {0, -1}, {0, 1}, {0, 2}, {-2, 0}, {-1, 0}, {1, 0}, {2, 0}};
     for (const auto& offset : kOffsets)
-        drawPixelText(t, x + offset[0], y + offset[1], text, 0);
-    drawPixelText(t, x, y, text, colour);
+        drawPixelText(s, x + offset[0], y + offset[1], text, 0);
+    drawPixelText(s, x, y, text, colour);
 }
 
 void formatTwoDigits(uint8_t value, char* text, int position) {

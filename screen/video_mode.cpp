@@ -3,8 +3,7 @@
 #include "platform/interrupts.h"
 #include "platform/vga_access.h"
 #include "screen/pointer.h"
-#include "screen/screen_layout.h"
-#include "shell/tracker.h"
+#include "screen/screen.h"
 
 namespace vx {
 
@@ -28,24 +27,24 @@ void writeStartAddress(Machine& pc, uint16_t address) {
 
 }  // namespace
 
-void setDisplayEnabled(Tracker& t, bool on) {
-    const uint8_t clocking = readIndexed(t.pc, kSequencer, vga::kSeqClockingMode);
-    writeIndexed(t.pc, kSequencer, vga::kSeqClockingMode,
+void setDisplayEnabled(Screen& s, bool on) {
+    const uint8_t clocking = readIndexed(s.pc, kSequencer, vga::kSeqClockingMode);
+    writeIndexed(s.pc, kSequencer, vga::kSeqClockingMode,
                  on ? (clocking & 0x1F) : (clocking | vga::kClockingScreenOff));
 }
 
-void writeWorkingPalette(Tracker& t, int count) {
-    t.pc.out(vga::kDacWriteIndex, 0);
+void writeWorkingPalette(Screen& s, int count) {
+    s.pc.out(vga::kDacWriteIndex, 0);
     for (int entry = 0; entry < count; ++entry)
-        for (uint8_t component : t.screen.workingPalette[entry])
-            t.pc.out(vga::kDacData, component);
+        for (uint8_t component : s.screen.workingPalette[entry])
+            s.pc.out(vga::kDacData, component);
 }
 
-void initScreen(Tracker& t) {
-    Machine& pc = t.pc;
+void setScreenMode(Screen& s) {
+    Machine& pc = s.pc;
     pc.vga.setMode(0x12);
     pc.bios.textColumns = kBytesPerLine;
-    setDisplayEnabled(t, false);
+    setDisplayEnabled(s, false);
     pc.mouse.setHorizontalRange(0, kPointerMaxX);
     pc.mouse.setVerticalRange(0, kPointerMaxY);
     {
@@ -60,29 +59,28 @@ void initScreen(Tracker& t) {
         writeIndexed(pc, kSequencer, vga::kSeqMapMask, 0x0F);
     }
     pc.vga.setAllPaletteRegisters(kAttributePalette.data());
-    writeWorkingPalette(t, 16);
-    drawScreen(t);
+    writeWorkingPalette(s, 16);
 }
 
-void waitRetrace(Tracker& t) {
-    vga::waitRetrace(t.pc);
+void waitRetrace(Screen& s) {
+    vga::waitRetrace(s.pc);
 }
 
-void followPointer(Tracker& t, uint16_t x, uint16_t y) {
-    uint16_t& top = t.screen.scrollTop;
+void followPointer(Screen& s, uint16_t x, uint16_t y) {
+    uint16_t& top = s.screen.scrollTop;
     if (top + kVisibleLines - 1 <= y)
         top = static_cast<uint16_t>(y - (kVisibleLines - 1));
     if (top >= y)
         top = y;
-    writeStartAddress(t.pc, static_cast<uint16_t>(top * kBytesPerLine));
-    erasePointer(t);
-    drawPointer(t, x, y);
-    t.screen.pointerX = x;
-    t.screen.pointerY = y;
+    writeStartAddress(s.pc, static_cast<uint16_t>(top * kBytesPerLine));
+    erasePointer(s);
+    drawPointer(s, x, y);
+    s.screen.pointerX = x;
+    s.screen.pointerY = y;
 }
 
-void setScrollTop(Tracker& t, uint16_t line) {
-    writeStartAddress(t.pc, static_cast<uint16_t>(line * kBytesPerLine));
+void setScrollTop(Screen& s, uint16_t line) {
+    writeStartAddress(s.pc, static_cast<uint16_t>(line * kBytesPerLine));
 }
 
 }  // namespace vx

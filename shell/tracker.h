@@ -2,6 +2,7 @@
 #include "editors/block_operations.h"
 #include "files/file_browser.h"
 #include "screen/palette.h"
+#include "screen/screen.h"
 #include "screen/screen_layout.h"
 #include "shell/dialogs.h"
 #include "shell/input_dispatch.h"
@@ -14,9 +15,10 @@ namespace vx {
 // The tracker: every piece of its state, in plain structs, and the PC it runs
 // on. The operations of the subsystems take it as their first argument; the
 // replay, the effects and the chip driver take only its Player part (the
-// song, play state, channel records, chip and PC).
-struct Tracker : Player {
-    explicit Tracker(Machine& machine) : Player(machine) {}
+// song, play state, channel records, chip and PC), the screen primitives only
+// its Screen part (video memory and the screen state).
+struct Tracker : Player, Screen {
+    explicit Tracker(Machine& machine) : OnMachine(machine), Player(machine), Screen(machine) {}
 
     // The program: start-up, main loop, shutdown. Returns the exit code that
     // DOS was asked to terminate with.
@@ -24,7 +26,6 @@ struct Tracker : Player {
 
     ShellState shell;
     EditorState editor;
-    ScreenState screen;
     ScreenLayoutState layout;
     InputState input;
     DialogState dialog;

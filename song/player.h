@@ -12,19 +12,17 @@ struct ChipState {
 };
 
 // What the replay, the effects and the chip driver touch: the song, the play
-// state, the channel records, the chip and the PC it sits in. Nothing of the
+// state, the channel records, the chip and the PC it sits in (`pc`, from OnMachine). Nothing of the
 // screen or the editors; the tracker holds a Player and adds those, and tools
 // that only play a song (vxm) make a Player alone.
 //
 // State that the timer interrupt shares with the main loop (the song while it
 // plays, `play`, `channels`, `meters`, `channelEnableMask`) is touched by the
 // main loop only with interrupts disabled (InterruptsDisabled).
-struct Player {
-    explicit Player(Machine& machine) : pc(machine) {}
+struct Player : virtual OnMachine {
+    explicit Player(Machine& machine) : OnMachine(machine) {}
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
-
-    Machine& pc;
 
     Song song{};
     PlayState play{};
