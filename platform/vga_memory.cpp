@@ -3,23 +3,14 @@
 
 namespace vx {
 
+using namespace vga;
+
 namespace {
 
-// Sequencer memory mode (04h).
-constexpr uint8_t kSeqMapMask = 0x02;
-constexpr uint8_t kSeqMemoryMode = 0x04;
+// Bits of the sequencer's memory mode and the graphics controller's mode
+// register (the registers themselves: platform/vga_registers.h).
 constexpr uint8_t kMemoryModeOddEvenOff = 0x04;
 constexpr uint8_t kMemoryModeChain4 = 0x08;
-
-// Graphics controller registers.
-constexpr uint8_t kGcSetReset = 0x00;
-constexpr uint8_t kGcEnableSetReset = 0x01;
-constexpr uint8_t kGcColourCompare = 0x02;
-constexpr uint8_t kGcDataRotate = 0x03;
-constexpr uint8_t kGcReadMapSelect = 0x04;
-constexpr uint8_t kGcMode = 0x05;
-constexpr uint8_t kGcColourDontCare = 0x07;
-constexpr uint8_t kGcBitMask = 0x08;
 constexpr uint8_t kModeReadCompare = 0x08;
 
 uint8_t rotateRight(uint8_t value, int count) {
