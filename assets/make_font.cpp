@@ -3,6 +3,7 @@
 // C++ header with 256 glyphs of 14 rows on standard output.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <iterator>
 #include <map>
@@ -138,6 +139,112 @@ const std::map<char32_t, char32_t> kAlternatives = {
     {0x25AC, 0x2582},  // ▬ as ▂
 };
 
+// The texts draw glyph rows 2 to 12 only, while console fonts use all 14:
+// the underscore sits on row 13, descenders reach it, accents start on rows 0
+// and 1. Each glyph is fitted into rows 2 to 12, keeping its body where it is
+// so that letters still line up:
+// - below: an empty row inside the glyph goes first, then a row of the
+//   descender (11 or 12) that only repeats part of a neighbour, then the glyph
+//   moves up when it has room above, and only then is row 13 cut off;
+// - above: an empty row inside the glyph goes first, then the glyph moves down
+//   when it has room below, then a row that repeats its neighbour (the one
+//   nearest the middle), and only then is the top row cut off.
+// Box drawing, blocks, shades, the inverted glyphs and the halves of the
+// integral sign are left as they are: they join their neighbours across the
+// whole cell.
+constexpr int kFirstDrawnRow = 2;
+constexpr int kLastDrawnRow = 12;
+
+bool joinsNeighbours(int code) {
+    return code == 0x08 || code == 0x0A || code == 0xF4 || code == 0xF5 || (code >= 0xB0 && code <= 0xDF);
+}
+
+int firstInk(const Glyph& g) {
+    for (int r = 0; r < kRows; ++r)
+        if (g[size_t(r)])
+            return r;
+    return kRows;
+}
+
+int lastInk(const Glyph& g) {
+    for (int r = kRows - 1; r >= 0; --r)
+        if (g[size_t(r)])
+            return r;
+    return -1;
+}
+
+// Whether row `a` only repeats ink of row `b`.
+bool partOf(uint8_t a, uint8_t b) {
+    return a != 0 && (a & ~b) == 0;
+}
+
+// Removes row r; the rows below it move up.
+void removeMovingUp(Glyph& g, int r) {
+    g.erase(g.begin() + r);
+    g.push_back(0);
+}
+
+// Removes row r; the rows above it move down.
+void removeMovingDown(Glyph& g, int r) {
+    g.erase(g.begin() + r);
+    g.insert(g.begin(), 0);
+}
+
+Glyph fitToDrawnRows(Glyph g) {
+    while (lastInk(g) > kLastDrawnRow) {
+        const int top = firstInk(g);
+        int emptyRow = -1;
+        for (int r = top + 1; r < kRows - 1; ++r)
+            if (!g[size_t(r)])
+                emptyRow = r;
+        if (emptyRow >= 0) {
+            removeMovingUp(g, emptyRow);
+            continue;
+        }
+        bool removed = false;
+        for (int r : {11, 12}) {
+            if (partOf(g[size_t(r)], g[size_t(r - 1)]) || partOf(g[size_t(r)], g[size_t(r + 1)])) {
+                removeMovingUp(g, r);
+                removed = true;
+                break;
+            }
+        }
+        if (removed)
+            continue;
+        if (top > kFirstDrawnRow)
+            removeMovingUp(g, 0);
+        else
+            g[kRows - 1] = 0;
+    }
+    while (firstInk(g) < kFirstDrawnRow) {
+        const int top = firstInk(g), bottom = lastInk(g);
+        int emptyRow = -1;
+        for (int r = bottom - 1; r > top; --r)
+            if (!g[size_t(r)])
+                emptyRow = r;
+        if (emptyRow >= 0) {
+            removeMovingDown(g, emptyRow);
+            continue;
+        }
+        if (bottom < kLastDrawnRow) {
+            removeMovingDown(g, kRows - 1);
+            continue;
+        }
+        int repeated = -1;
+        for (int r = top; r < bottom; ++r) {
+            // Twice the distance from the middle, to stay in whole numbers.
+            auto distance = [&](int row) { return std::abs(2 * row + 1 - (top + bottom)); };
+            if (g[size_t(r)] == g[size_t(r + 1)] && (repeated < 0 || distance(r) < distance(repeated)))
+                repeated = r;
+        }
+        if (repeated >= 0)
+            removeMovingDown(g, repeated);
+        else
+            g[size_t(top)] = 0;
+    }
+    return g;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -176,7 +283,8 @@ int main(int argc, char** argv) {
                 found = font.glyphOf.find(alternative->second);
         }
         if (found != font.glyphOf.end()) {
-            out[size_t(code)] = font.glyphs[found->second];
+            const Glyph& taken = font.glyphs[found->second];
+            out[size_t(code)] = joinsNeighbours(code) ? taken : fitToDrawnRows(taken);
         } else if (auto own = handDrawn().find(u); own != handDrawn().end()) {
             out[size_t(code)] = own->second;
         } else {

@@ -4,7 +4,10 @@
 namespace vx {
 
 // Code page 437 in 8 x 14 glyphs, one byte per row, leftmost pixel in bit 7.
-// The texts draw rows 2 to 12 only: a character is 8 x 11 pixels.
+// The texts draw rows 2 to 12 only: a character is 8 x 11 pixels. The glyphs
+// are fitted into those rows when the font is generated (assets/make_font),
+// so underscores, descenders and accents show; only the glyphs that join
+// their neighbours (box drawing, blocks, shades) use the whole cell.
 constexpr int kGlyphRows = 14;
 constexpr int kFirstDrawnRow = 2;
 constexpr int kDrawnRows = 11;

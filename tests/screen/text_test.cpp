@@ -169,6 +169,38 @@ TEST(Font, TheTextsSpecialCharactersAreTheirOwnShapes) {
     EXPECT_EQ(glyph(0xDB)[kFirstDrawnRow], 0xFF) << "the full block";
 }
 
+TEST(Font, EveryGlyphShowsWholeOnTheRowsTextIsDrawnFrom) {
+    // Box drawing, blocks and shades (and the inverted bullet and circle, the
+    // integral's halves) join their neighbours across the cell and may be cut.
+    auto joinsNeighbours = [](int c) {
+        return c == 0x08 || c == 0x0A || c == 0xF4 || c == 0xF5 || (c >= 0xB0 && c <= 0xDF);
+    };
+    const int lastDrawnRow = kFirstDrawnRow + kDrawnRows - 1;
+    for (int c = 0; c < 256; ++c) {
+        if (joinsNeighbours(c))
+            continue;
+        for (int r = 0; r < kGlyphRows; ++r) {
+            if (r < kFirstDrawnRow || r > lastDrawnRow) {
+                EXPECT_EQ(glyph(uint8_t(c))[r], 0) << std::hex << "glyph " << c << " row " << std::dec << r;
+            }
+        }
+    }
+    // The underscore is a line on the bottom drawn row; descenders reach below
+    // the letters' baseline, onto that row, as far as the underscore.
+    EXPECT_EQ(glyph('_')[lastDrawnRow], 0xFF);
+    auto bottomRow = [](uint8_t c) {
+        int bottom = 0;
+        for (int r = 0; r < kGlyphRows; ++r)
+            if (glyph(c)[r])
+                bottom = r;
+        return bottom;
+    };
+    for (const char c : std::string("gjpqy"))
+        EXPECT_EQ(bottomRow(uint8_t(c)), lastDrawnRow) << c;
+    for (const char c : std::string("aemnx"))
+        EXPECT_LT(bottomRow(uint8_t(c)), lastDrawnRow) << c;
+}
+
 TEST_F(ScreenTest, StatusMessageReplacesTheWholeLineAtItsPlace) {
     const Planes before = snapshot(vga());
     showStatus(t(), "################################");
