@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "editors/pattern_editor.h"
+#include "editors/undo_commands.h"
 #include "screen/status_line.h"
 #include "screen/text.h"
 #include "shell/dialogs.h"
@@ -124,7 +125,15 @@ PatternScope scope(const Tracker& t) {
 bool patternEditorHasFocus(const Tracker& t) {
     return t.shell.focus == Focus::PatternEditor;
 }
-void markEdited(Tracker& t) {
+// What the undo history calls each operation, by scope: pattern, track, block.
+using ScopeChanges = std::array<const char*, 3>;
+constexpr ScopeChanges kCutChanges = {"pattern cut", "track cut", "block cut"};
+constexpr ScopeChanges kPasteChanges = {"pattern paste", "track paste", "block paste"};
+constexpr ScopeChanges kUpChanges = {"pattern half-tone up", "track half-tone up", "block half-tone up"};
+constexpr ScopeChanges kDownChanges = {"pattern half-tone down", "track half-tone down", "block half-tone down"};
+
+void markEdited(Tracker& t, const ScopeChanges& changes) {
+    nameSongChange(t, changes[static_cast<size_t>(scope(t))]);
     t.song.edited = 1;
 }
 
@@ -154,15 +163,15 @@ void pasteBlock(Tracker& t) {
     t.editor.row = static_cast<uint8_t>(row + n < kRowsPerPattern ? row + n : 0);
 }
 
-void transposeInScope(Tracker& t, Event (*change)(Event)) {
+void transposeInScope(Tracker& t, Event (*change)(Event), const ScopeChanges& changes) {
     switch (scope(t)) {
         case PatternScope::Pattern:
-            markEdited(t);
+            markEdited(t, changes);
             transpose(t, wholePattern(), change);
             showAllRight(t);
             break;
         case PatternScope::Track:
-            markEdited(t);
+            markEdited(t, changes);
             transpose(t, wholeTrack(t), change);
             showAllRight(t);
             break;
@@ -170,7 +179,7 @@ void transposeInScope(Tracker& t, Event (*change)(Event)) {
             // The marking stays, so the same block can be moved again.
             if (!markingOrMarkFirst(t))
                 return;
-            markEdited(t);
+            markEdited(t, changes);
             transpose(t, markedBlock(t), change);
             break;
     }
@@ -222,19 +231,19 @@ void cut(Tracker& t) {
         return;
     switch (scope(t)) {
         case PatternScope::Pattern:
-            markEdited(t);
+            markEdited(t, kCutChanges);
             copyOut(t, wholePattern(), t.block.patternClipboard.data());
             empty(t, wholePattern());
             break;
         case PatternScope::Track:
-            markEdited(t);
+            markEdited(t, kCutChanges);
             copyOut(t, wholeTrack(t), t.block.trackClipboard.data());
             empty(t, wholeTrack(t));
             break;
         case PatternScope::Block: {
             if (!markingOrMarkFirst(t))
                 return;
-            markEdited(t);
+            markEdited(t, kCutChanges);
             const Cells block = markedBlock(t);
             storeBlock(t, block);
             empty(t, block);
@@ -270,11 +279,11 @@ void paste(Tracker& t) {
         return;
     switch (scope(t)) {
         case PatternScope::Pattern:
-            markEdited(t);
+            markEdited(t, kPasteChanges);
             copyIn(t, wholePattern(), t.block.patternClipboard.data());
             break;
         case PatternScope::Track:
-            markEdited(t);
+            markEdited(t, kPasteChanges);
             copyIn(t, wholeTrack(t), t.block.trackClipboard.data());
             break;
         case PatternScope::Block:
@@ -283,7 +292,7 @@ void paste(Tracker& t) {
                 showMarkFirst(t);
                 return;
             }
-            markEdited(t);
+            markEdited(t, kPasteChanges);
             pasteBlock(t);
             break;
     }
@@ -293,12 +302,12 @@ void paste(Tracker& t) {
 
 void halfToneUp(Tracker& t) {
     if (patternEditorHasFocus(t))
-        transposeInScope(t, raised);
+        transposeInScope(t, raised, kUpChanges);
 }
 
 void halfToneDown(Tracker& t) {
     if (patternEditorHasFocus(t))
-        transposeInScope(t, lowered);
+        transposeInScope(t, lowered, kDownChanges);
 }
 
 }  // namespace vx

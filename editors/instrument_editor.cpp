@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "editors/pattern_editor.h"
+#include "editors/undo_commands.h"
 #include "screen/drawing.h"
 #include "screen/font.h"
 #include "screen/text.h"
@@ -105,6 +106,7 @@ void nameKey(Tracker& t, uint8_t character) {
     if (character < kCharSpace)
         return;  // arrows and the other control keys
     const uint8_t stored = character == kCharSpace ? kNameBlank : character;
+    nameSongChange(t, "instrument name");
     t.song.instruments[t.editor.currentInstrument].name[t.editor.instrumentColumn] = stored;
     t.song.edited = 1;
     drawCurrentInstrumentLine(t);
@@ -125,6 +127,7 @@ void digitKey(Tracker& t, BiosKey key) {
     if (changed > instrumentFieldMaximum(place.field))
         changed = instrumentFieldMaximum(place.field);
     fields[place.field] = static_cast<uint8_t>(changed);
+    nameSongChange(t, "instrument edit");
     {
         // The replay takes an instrument's bytes when it starts a note: it
         // must never see half of an edit.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editors/instrument_editor.h"
+#include "editors/undo_commands.h"
 #include "screen/drawing.h"
 #include "screen/font.h"
 #include "screen/text.h"
@@ -74,6 +75,10 @@ enum class TrackField : uint8_t { Note, Instrument, Command, ParameterTens, Para
 // The cell of each field but the note, which spans three.
 constexpr int kFieldCell[kFieldsPerTrack] = {kNoteCell, kInstrumentCell, kCommandCell, kParameterCell,
                                              kParameterCell + 1};
+
+// What the undo history calls a change typed into each field.
+constexpr const char* kTypedChanges[kFieldsPerTrack] = {"note", "instrument number", "effect", "parameter",
+                                                        "parameter"};
 
 int cursorTrack(const Tracker& t) {
     return t.editor.cursorColumn / kFieldsPerTrack % kTrackCount;
@@ -169,6 +174,7 @@ void patternEditorKey(Tracker& t, BiosKey key) {
     const int row = t.editor.row % kRowsPerPattern;
     Event event = t.song.event(pattern, row, track);
     const bool changed = applyFieldKey(t, cursorField(t), key, event);
+    nameSongChange(t, kTypedChanges[static_cast<int>(cursorField(t))]);
     {
         // The replay reads the pattern from the timer interrupt.
         InterruptsDisabled guard(t.pc.interruptFlag());

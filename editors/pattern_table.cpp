@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editors/pattern_editor.h"
+#include "editors/undo_commands.h"
 #include "screen/font.h"
 #include "screen/text.h"
 #include "shell/play_commands.h"
@@ -83,7 +84,13 @@ void nextPosition(Tracker& t) {
     moveTo(t, t.editor.orderPosition + 1);
 }
 
+// The repeats of one press of a pattern-number arrow are one change.
+void namePatternNumberChange(Tracker& t) {
+    nameSongChange(t, "pattern number", t.shell.leftPresses);
+}
+
 void patternNumberUp(Tracker& t) {
+    namePatternNumberChange(t);
     markEdited(t);
     uint8_t& entry = t.song.orderTable[position(t)];
     if (entry >= kHighestPattern)
@@ -93,6 +100,7 @@ void patternNumberUp(Tracker& t) {
 }
 
 void patternNumberDown(Tracker& t) {
+    namePatternNumberChange(t);
     markEdited(t);
     uint8_t& entry = t.song.orderTable[position(t)];
     if (entry == 0)
@@ -106,6 +114,7 @@ void insertEntry(Tracker& t) {
     if (length == kOrderTableSize)
         return;
     stopPlay(t);
+    nameSongChange(t, "table insert");
     markEdited(t);
     const int at = position(t);
     uint8_t* table = t.song.orderTable;
@@ -116,6 +125,7 @@ void insertEntry(Tracker& t) {
 
 void deleteEntry(Tracker& t) {
     stopPlay(t);
+    nameSongChange(t, "table delete");
     markEdited(t);
     const int length = songLength(t);
     const int at = position(t);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editors/block_operations.h"
+#include "editors/undo_commands.h"
 #include "files/file_browser.h"
 #include "files/file_loader.h"
 #include "files/instrument_file.h"
@@ -13,6 +14,7 @@
 #include "screen/status_line.h"
 #include "screen/text.h"
 #include "shell/dialogs.h"
+#include "shell/recovery_copy.h"
 #include "shell/text_fields.h"
 #include "shell/tracker.h"
 
@@ -56,6 +58,8 @@ void showSaveOutcome(Tracker& t, const ModuleSaveResult& result, ModuleVariant v
         case FileSaveStatus::saved:
             // Only a file that holds the whole song makes the song "saved".
             t.song.edited = 0;
+            markSongSaved(t);
+            dropRecoveryCopy(t);
             if (variant == ModuleVariant::packed)
                 showStatus(t, efficiencyMessage(result.image.efficiency).c_str());
             else

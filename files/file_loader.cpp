@@ -6,6 +6,7 @@
 #include "editors/instrument_editor.h"
 #include "editors/pattern_editor.h"
 #include "editors/pattern_table.h"
+#include "editors/undo_commands.h"
 #include "files/hsc_import.h"
 #include "files/instrument_file.h"
 #include "files/module_file.h"
@@ -14,6 +15,7 @@
 #include "screen/status_line.h"
 #include "shell/dialogs.h"
 #include "shell/play_commands.h"
+#include "shell/recovery_copy.h"
 #include "shell/text_fields.h"
 #include "shell/tracker.h"
 #include "song/chip_access.h"
@@ -89,12 +91,15 @@ LoadedFileKind recogniseFile(const char* name, const FileMarks& marks) {
 }
 
 bool songLoadGuard(Tracker& t) {
-    if (!t.song.edited)
-        return true;
-    return (ask(t, kTuneEditedQuestion) & 0xFF) == 0;
+    if (t.song.edited && (ask(t, kTuneEditedQuestion) & 0xFF) != 0)
+        return false;
+    // The edits about to be replaced stay in the recovery copy.
+    keepRecoveryCopyBeforeDiscard(t);
+    return true;
 }
 
 void finishSongLoad(Tracker& t) {
+    startNewHistory(t);
     t.editor.orderPosition = 0;
     t.editor.row = 0;
     refreshTextFields(t);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "editors/instrument_editor.h"
+#include "editors/undo_commands.h"
 #include "files/file_browser.h"
 #include "files/safe_save.h"
 #include "platform/dos.h"
@@ -100,6 +101,7 @@ void readInstrumentFile(Tracker& t, int handle) {
     {
         // Play goes on: the replay must not start a note from half an instrument.
         InterruptsDisabled guard(t.pc.interruptFlag());
+        nameSongChange(t, "instrument load");
         t.song.instruments[t.editor.currentInstrument] = loaded;
     }
     drawInstrumentList(t);

@@ -43,9 +43,10 @@ bool introFrame(Machine& pc, IntroState& intro) {
         drawCreditStamp(pc);
         ++intro.fx.stampFrames;
     }
-    // Closing the window counts as Escape, so the host can end the intro too.
+    // Closing the window and a termination signal count as Escape, so the
+    // host can end the intro too.
     const bool escape = pc.in(kKeyboardData) == kEscapeMake;
-    const bool closing = pc.takeCloseRequest();
+    const bool closing = pc.takeCloseRequest() || pc.quitRequested();
     if ((escape || closing) && !fade.exiting)
         fade.exiting = true;
     return fade.level >= 1;

@@ -86,6 +86,21 @@ DriveMap hostDriveMap() {
     return drives;
 }
 
+fs::path hostStateFolder(std::string_view program) {
+    // The base directory specification allows only an absolute path here.
+    fs::path base = environment("XDG_STATE_HOME");
+    if (base.empty() || base.is_relative()) {
+        const fs::path home = homeFolder();
+        if (home.empty())
+            return {};
+        base = home / ".local" / "state";
+    }
+    const fs::path folder = base / program;
+    std::error_code error;
+    fs::create_directories(folder, error);
+    return isDirectory(folder) ? folder : fs::path();
+}
+
 fs::path hostWorkingDirectory() {
     std::error_code error;
     fs::path directory = fs::current_path(error);

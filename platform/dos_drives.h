@@ -40,6 +40,11 @@ constexpr size_t kMaxDirectoryPath = 63;
 // folder when there is one.
 DriveMap hostDriveMap();
 
+// The folder where a program keeps its state on this host,
+// $XDG_STATE_HOME/<program> or else ~/.local/state/<program>, created when
+// missing; empty when there is none and none can be made.
+std::filesystem::path hostStateFolder(std::string_view program);
+
 // Where the program was started; "/" when that can no longer be found.
 std::filesystem::path hostWorkingDirectory();
 

@@ -65,6 +65,11 @@ class Machine {
     bool takeCloseRequest() { return closeRequested_.exchange(false); }
     void requestClose() { closeRequested_.store(true); }
 
+    // The operating system asked the program to end (a termination signal):
+    // it ends as a confirmed quit does, without asking. Stays set.
+    bool quitRequested() const { return quitRequested_.load(); }
+    void requestQuit() { quitRequested_.store(true); }
+
     const Clock& clock() const { return clock_; }
 
   private:
@@ -72,6 +77,7 @@ class Machine {
     PollHook& hook_;
     InterruptFlag interruptFlag_;
     std::atomic<bool> closeRequested_{false};
+    std::atomic<bool> quitRequested_{false};
 
   public:
     Vga vga;

@@ -6,6 +6,7 @@
 #include "editors/instrument_editor.h"
 #include "editors/pattern_editor.h"
 #include "editors/pattern_table.h"
+#include "editors/undo_commands.h"
 #include "screen/drawing.h"
 #include "screen/pictures.h"
 #include "screen/text.h"
@@ -13,6 +14,8 @@
 #include "shell/clear_song.h"
 #include "shell/input_dispatch.h"
 #include "shell/level_meters.h"
+#include "shell/quit.h"
+#include "shell/recovery_copy.h"
 #include "shell/tracker.h"
 
 namespace vx {
@@ -122,6 +125,7 @@ bool isOneOf(uint8_t character, const auto& keys) {
 int16_t waitForAnswer(Tracker& t, ButtonList buttons, bool yesNo) {
     ShellState& shell = t.shell;
     for (;;) {
+        quitIfRequested(t);
         const MouseDriver::State mouse = t.pc.mouse.read();
         shell.mouseButtons = mouse.buttons;
         shell.mouseX = mouse.x;
@@ -202,6 +206,8 @@ void nuke(Tracker& t) {
     }
     if (!song && !instruments)
         return;
+    keepRecoveryCopyBeforeDiscard(t);
+    nameSongChange(t, song && instruments ? "nuke all" : song ? "nuke song" : "nuke instruments");
     if (song)
         clearSong(t);
     if (instruments) {

@@ -11,6 +11,7 @@
 #include "screen/video_mode.h"
 #include "shell/level_meters.h"
 #include "shell/palette_fade.h"
+#include "shell/quit.h"
 #include "shell/tracker.h"
 
 namespace vx {
@@ -136,8 +137,8 @@ void showHelp(Tracker& t) {
     fadeIn(t);
 
     Keyboard& keyboard = t.pc.keyboard;
-    while (!keyboard.keyWaiting()) {
-    }
+    while (!keyboard.keyWaiting())
+        quitIfRequested(t);
     (void)keyboard.readKey();
 
     fadeOut(t);

@@ -7,6 +7,7 @@
 #include "editors/instrument_editor.h"
 #include "editors/pattern_editor.h"
 #include "editors/pattern_table.h"
+#include "editors/undo_commands.h"
 #include "screen/status_line.h"
 #include "shell/dialogs.h"
 #include "shell/edit_mode.h"
@@ -259,9 +260,30 @@ constexpr SharedKey kSharedKeys[] = {
 
 constexpr uint8_t kEscapeScan = 0x01;
 
+// Ctrl+Z undoes; Ctrl+Y and Ctrl+Shift+Z redo. The BIOS gives Ctrl+Z the same
+// word with or without Shift, so Shift is read from the shift flags.
+constexpr BiosKey kCtrlZ{0x2C, 0x1A};
+constexpr BiosKey kCtrlY{0x15, 0x19};
+
+bool undoKey(Tracker& t, BiosKey key) {
+    if (key == kCtrlY) {
+        redoCommand(t);
+        return true;
+    }
+    if (key != kCtrlZ)
+        return false;
+    if (t.pc.keyboard.shiftFlags() & (shift::kLeftShift | shift::kRightShift))
+        redoCommand(t);
+    else
+        undoCommand(t);
+    return true;
+}
+
 }  // namespace
 
 void keyDispatch(Tracker& t, BiosKey key) {
+    if (undoKey(t, key))
+        return;
     if (key.character == 0 && !extendedKey(t, key.scan))
         return;
     for (const SharedKey& entry : kSharedKeys) {

@@ -1,5 +1,6 @@
 #include "shell/main_loop.h"
 
+#include "editors/undo_commands.h"
 #include "platform/interrupts.h"
 #include "platform/keyboard.h"
 #include "screen/video_mode.h"
@@ -7,6 +8,7 @@
 #include "shell/level_meters.h"
 #include "shell/play_commands.h"
 #include "shell/quit.h"
+#include "shell/recovery_copy.h"
 #include "shell/text_fields.h"
 #include "shell/tracker.h"
 #include "song/play_control.h"
@@ -21,14 +23,13 @@ constexpr uint8_t kRepeatAfterPress = 25;
 constexpr uint8_t kRepeatInterval = 4;
 
 void waitForRelease(Tracker& t, uint16_t flag) {
-    while (t.pc.keyboard.shiftFlags() & flag) {
-    }
+    while (t.pc.keyboard.shiftFlags() & flag)
+        quitIfRequested(t);
 }
 
-}  // namespace
-
-void mainLoopPass(Tracker& t) {
+void passBody(Tracker& t) {
     ShellState& shell = t.shell;
+    quitIfRequested(t);
 
     // 1. The mouse, sampled once.
     const MouseDriver::State mouse = t.pc.mouse.read();
@@ -87,6 +88,7 @@ void mainLoopPass(Tracker& t) {
     // 6. Left press.
     if ((shell.mouseButtons & kLeftButton) && shell.previousLeft == 0) {
         shell.previousLeft = 1;
+        ++shell.leftPresses;
         shell.clickX = shell.mouseX;
         shell.clickY = shell.mouseY;
         const PressResult press = mousePress(t);
@@ -132,6 +134,15 @@ void mainLoopPass(Tracker& t) {
     if (shell.mouseButtons != 0)
         return;
     keyDispatch(t, key);
+}
+
+}  // namespace
+
+void mainLoopPass(Tracker& t) {
+    const UndoView viewBefore = currentUndoView(t);
+    passBody(t);
+    recordSongChanges(t, viewBefore);
+    keepRecoveryCopyWhenDue(t);
 }
 
 }  // namespace vx

@@ -6,6 +6,7 @@
 #include "screen/video_mode.h"
 #include "shell/dialogs.h"
 #include "shell/palette_fade.h"
+#include "shell/recovery_copy.h"
 #include "shell/tracker.h"
 #include "song/chip_access.h"
 #include "song/play_control.h"
@@ -22,7 +23,13 @@ void quit(Tracker& t) {
     shutdown(t);
 }
 
+void quitIfRequested(Tracker& t) {
+    if (t.pc.quitRequested())
+        shutdown(t);
+}
+
 void shutdown(Tracker& t) {
+    writeRecoveryCopy(t);
     Machine& pc = t.pc;
     stopTimer(t);
     detectChip(t);

@@ -16,6 +16,7 @@ struct ShellState {
     uint16_t clickX = 0;
     uint16_t clickY = 0;
     uint8_t repeatCounter = 0;  // auto-repeat of a held button; 0 = none
+    uint32_t leftPresses = 0;   // counts the presses of the left button
     Focus focus = Focus::PatternEditor;
     uint16_t savedCursor = 0;            // text cursor at start: row high byte, column low byte
     uint8_t* saveBuffer = nullptr;       // text screen copy, then the picture under a dialog

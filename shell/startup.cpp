@@ -2,10 +2,12 @@
 
 #include <cstring>
 
+#include "editors/undo_commands.h"
 #include "files/file_browser.h"
 #include "screen/video_mode.h"
 #include "shell/edit_mode.h"
 #include "shell/palette_fade.h"
+#include "shell/recovery_copy.h"
 #include "shell/tracker.h"
 #include "song/chip_access.h"
 
@@ -71,8 +73,10 @@ void startUp(Tracker& t) {
     readDirectory(t);
 
     resetInstruments(t.song);
+    startNewHistory(t);
 
     initScreen(t);
+    findRecoveryCopies(t);
     editModeOff(t);
     setDisplayEnabled(t, true);
     fadeIn(t);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editors/undo_commands.h"
 #include "screen/drawing.h"
 #include "screen/text.h"
 #include "shell/tracker.h"
@@ -38,6 +39,9 @@ constexpr uint8_t kEndScan = 0x4F;
 constexpr uint8_t kDelScan = 0x53;
 constexpr uint8_t kBackspace = 0x08;
 constexpr uint8_t kFirstPrintable = 0x20;
+
+constexpr char kSongNameChange[] = "song name";
+constexpr char kAuthorChange[] = "author";
 
 void paintCursor(Tracker& t, int number, bool on) {
     const TextFieldPlace& place = kTextFieldPlaces[number];
@@ -144,6 +148,11 @@ bool textFieldActive(const Tracker& t) {
 void textFieldKey(Tracker& t) {
     if (!textFieldActive(t) || !t.pc.keyboard.keyWaiting())
         return;
+    // What one activation of a field types is undone as one change.
+    if (t.fields.active == kSongnameField)
+        nameSongChange(t, kSongNameChange, t.fields.activations);
+    else if (t.fields.active == kAuthorField)
+        nameSongChange(t, kAuthorChange, t.fields.activations);
     editingKey(t, t.fields.active, t.pc.keyboard.readKey());
 }
 
@@ -159,6 +168,7 @@ void activateTextFieldByClick(Tracker& t, int x, int y) {
             --column;
         field.cursor = static_cast<uint8_t>(std::min<int>(column, field.length));
         t.fields.active = static_cast<int8_t>(number);
+        ++t.fields.activations;
         redraw(t, number);
         return;
     }

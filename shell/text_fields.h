@@ -29,6 +29,7 @@ struct TextFieldsState {
     std::array<TextField, kTextFieldCount> fields{};
     char filename[kTextBytes] = {};  // the name that loading and saving use
     int8_t active = kNoTextField;
+    uint32_t activations = 0;  // counts the clicks that made a field active
 };
 
 // The characters of a field (zero-terminated, at most 23 of them).

@@ -1,11 +1,13 @@
 #pragma once
 #include "editors/block_operations.h"
+#include "editors/undo_history.h"
 #include "files/file_browser.h"
 #include "screen/palette.h"
 #include "screen/screen.h"
 #include "screen/screen_layout.h"
 #include "shell/dialogs.h"
 #include "shell/input_dispatch.h"
+#include "shell/recovery_copy.h"
 #include "shell/shell_state.h"
 #include "shell/text_fields.h"
 #include "song/player.h"
@@ -32,6 +34,8 @@ struct Tracker : Player, Screen {
     TextFieldsState fields;
     BlockState block;
     BrowserState browser;
+    UndoHistory undo;
+    RecoveryState recovery;
 };
 
 // The program's entry, for both hosts.

@@ -10,6 +10,7 @@
 #include "platform/png_writer.h"
 #include "platform/program_exit.h"
 #include "platform/sdl/sdl_keymap.h"
+#include "platform/termination_signals.h"
 
 namespace vx {
 
@@ -69,6 +70,9 @@ uint64_t SdlHost::nowNs() const {
 bool SdlHost::open() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "0");
+    // The termination signals are the program's to answer (a quit request), not SDL's.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    catchTerminationSignals();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "%s: cannot open a window: %s\n", config_.title.c_str(), SDL_GetError());
         return false;
@@ -220,6 +224,8 @@ void SdlHost::pumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event))
         handleEvent(event);
+    if (terminationSignalled())
+        machine_->requestQuit();
     flushPendingKey();
 }
 

@@ -98,6 +98,15 @@ TEST_F(IntroProgram, ClosingTheWindowEndsItLikeEscape) {
     EXPECT_NE(host.console().find("VORBIX team"), std::string::npos);
 }
 
+TEST_F(IntroProgram, AQuitRequestEndsItLikeEscape) {
+    runToFrame(100.5);
+    host.machine().requestQuit();
+    EXPECT_GE(framesUntilEnd(100), 63);
+    ASSERT_TRUE(host.finished());
+    EXPECT_EQ(host.exitCode(), 0);
+    EXPECT_NE(host.console().find("VORBIX team"), std::string::npos);
+}
+
 // Two intros in step, one of them given every kind of key but Escape.
 TEST_F(IntroProgram, KeysOtherThanEscapeChangeNothing) {
     TempFolder otherFolder;
