@@ -20,8 +20,9 @@ put 932 '\x01'
 put 1062 'DrAVeNToR\x10'
 for row in 0 16 32 48; do put $((1072 + row * 27)) '\x00\x10\x18'; done
 
-# The drives are then A: B: C: D: (HOME) and no E: (no media folder of that
-# user), so the list reads A: B: C: D: . .. Song.vxm.
+# The drives are then A: B: C: D: (HOME), no E: (no media folder of that
+# user) and F: (the recovery folder in HOME), so the list reads
+# A: B: C: D: F: . .. Song.vxm.
 cd "$WORK/tune"
 HOME="$WORK/home" USER=vorbix-e2e "$BUILD/vorbix" >"$WORK/out.txt" 2>&1 & pid=$!
 wid=$(timeout 10 xdotool search --sync --name '^vorbix' | head -1) || fail "no window within 10 s"
@@ -65,9 +66,9 @@ settled_shot back
 d=$(differ main back); echo "main screen after the help page differs in $d pixels"
 [[ $d == 0 ]] || fail "the main screen did not come back as it was"
 
-# The song on list line 6 (y 54 + 12 x 6). The first click takes the mouse
+# The song on list line 7 (y 54 + 12 x 7). The first click takes the mouse
 # for the window, the second is the program's; Ctrl+F10 frees the mouse again.
-xdotool mousemove --window "$wid" $(to_window 500 131); sleep 0.3
+xdotool mousemove --window "$wid" $(to_window 500 143); sleep 0.3
 click
 click; sleep 0.5; alive
 xdotool key ctrl+F10; sleep 0.3
