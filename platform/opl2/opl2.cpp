@@ -1,7 +1,5 @@
 #include "platform/opl2/opl2.h"
 
-#include "platform/opl2/opl2_dac.h"
-
 namespace vx {
 
 Opl2::Opl2() : engine_(registers_) {
@@ -67,9 +65,15 @@ void Opl2::writeData(uint8_t value) {
 }
 
 void Opl2::generate(int16_t* out, size_t samples) {
+    // While the timers stand still nothing can happen between samples: one run.
+    if (!timers_.running()) {
+        engine_.render(out, samples);
+        timers_.skip(samples);
+        return;
+    }
     const bool csm = registers_.csmMode();
     for (size_t i = 0; i < samples; ++i) {
-        out[i] = opl2::floatDac(engine_.nextSample());
+        engine_.render(out + i, 1);
         if (timers_.advance(registers_.timer1Preset(), registers_.timer2Preset()) && csm)
             engine_.csmKeyOn();
     }

@@ -1,5 +1,9 @@
 #include "platform/opl2/opl2_engine.h"
 
+#include <algorithm>
+
+#include "platform/opl2/opl2_dac.h"
+
 namespace vx::opl2 {
 
 namespace {
@@ -35,11 +39,21 @@ uint8_t rhythmKeyMask(int slot) {
     }
 }
 
-constexpr uint32_t kPhaseMask = 0x3FF;
+constexpr uint32_t kPhaseMask = 0x3FF;          // the 10-bit phase a wave is read at
+constexpr uint32_t kAccumulatorMask = 0x7FFFF;  // the 19-bit phase accumulator
 
 // Where the die's envelope counter stands when a log starts: measured on the probes
 // (decay_dr1..14, attack_ar1..14, release_rr4..15 come out bit-identical with it).
 constexpr uint32_t kEnvelopeCounterAtReset = 9;
+
+// The chip's float DAC (opl2_dac.h) after clamping the mix to 16 bits.
+int16_t toDac(int32_t mix) {
+    if (mix > 32767)
+        mix = 32767;
+    if (mix < -32768)
+        mix = -32768;
+    return floatDac(mix);
+}
 
 }  // namespace
 
@@ -50,9 +64,14 @@ void Engine::reset() {
         op.reset();
     channels_ = {};
     multipleTimes2_ = {};
+    tremoloSlots_ = 0;
+    vibratoSlots_ = 0;
     lfo_.reset();
     noise_.reset();
+    tremolo_ = lfo_.tremoloAttenuation(registers_.deepTremolo());
     envelopeCounter_ = kEnvelopeCounterAtReset;
+    nextEnvelopeTick_ = kNeverTick;
+    phaseResetPending_ = false;
     csmPulse_ = false;
     for (int ch = 0; ch < kChannels; ++ch)
         decodeChannel(ch);
@@ -63,6 +82,12 @@ void Engine::registerWritten(uint8_t address) {
         for (int slot = 0; slot < kOperators; ++slot)
             decodeOperator(slot);
     } else if (address == 0xBD) {
+        // The depths may have changed as well as the rhythm keys.
+        tremolo_ = lfo_.tremoloAttenuation(registers_.deepTremolo());
+        for (int slot = 0; slot < kOperators; ++slot) {
+            refreshStep(slot);
+            refreshLevel(operators_[slot]);
+        }
         refreshKeys();
     } else if (address >= 0xA0 && address <= 0xC8 && (address & 0x0F) < kChannels) {
         decodeChannel(address & 0x0F);
@@ -87,6 +112,12 @@ void Engine::decodeChannel(int ch) {
     const uint8_t fb = registers_.feedback(ch);
     c.feedbackShift = fb ? uint8_t(9 - fb) : 0;
     c.additive = registers_.additive(ch);
+    // The loop for this channel's kind, by (delayed, additive, feedback).
+    static constexpr RenderChannel kVariants[8] = {
+        &renderChannel<false, false, false>, &renderChannel<false, false, true>, &renderChannel<false, true, false>,
+        &renderChannel<false, true, true>,   &renderChannel<true, false, false>, &renderChannel<true, false, true>,
+        &renderChannel<true, true, false>,   &renderChannel<true, true, true>};
+    c.render = kVariants[(ch < 3 ? 4 : 0) | (c.additive ? 2 : 0) | (c.feedbackShift ? 1 : 0)];
     decodeOperator(modulatorSlot(ch));
     decodeOperator(carrierSlot(ch));
 }
@@ -106,10 +137,33 @@ void Engine::decodeOperator(int slot) {
     op.sustaining = r.sustaining(slot);
     op.tremolo = r.tremolo(slot);
     op.vibrato = r.vibrato(slot);
+    const uint32_t bit = 1u << slot;
+    tremoloSlots_ = op.tremolo ? tremoloSlots_ | bit : tremoloSlots_ & ~bit;
+    vibratoSlots_ = op.vibrato ? vibratoSlots_ | bit : vibratoSlots_ & ~bit;
     op.levelBase = uint16_t(r.totalLevel(slot) * 4 + keyScaleLevel(c.fnumber, c.block, r.keyScaleLevel(slot)));
-    op.waveform = r.waveform(slot);
+    op.wave = tables_.wave[r.waveform(slot)].data();
     multipleTimes2_[slot] = kMultipleTimes2[r.multiple(slot)];
-    op.phaseStep = phaseStep(slot, c.fnumber, c.block);
+    op.baseStep = ((uint32_t(c.fnumber) << c.block) >> 1) * multipleTimes2_[slot] >> 1;
+    refreshStep(slot);
+    refreshLevel(op);
+    schedule(op, envelopeCounter_);
+}
+
+// The phase step of this sample: the F-number moved by the vibrato's current step.
+void Engine::refreshStep(int slot) {
+    Operator& op = operators_[slot];
+    if (!op.vibrato) {
+        op.step = op.baseStep;
+        return;
+    }
+    const Channel& c = channels_[channelOfSlot(slot)];
+    const uint32_t fnumber = uint16_t(c.fnumber + lfo_.vibratoOffset(c.fnumber, registers_.deepVibrato()));
+    op.step = ((fnumber << c.block) >> 1) * multipleTimes2_[slot] >> 1;
+}
+
+void Engine::schedule(Operator& op, uint64_t from) {
+    op.scheduleEnvelope(from);
+    nextEnvelopeTick_ = std::min(nextEnvelopeTick_, op.nextEnvelopeTick);
 }
 
 bool Engine::keyRequested(int slot) const {
@@ -121,42 +175,72 @@ bool Engine::keyRequested(int slot) const {
 }
 
 void Engine::refreshKeys() {
-    for (int slot = 0; slot < kOperators; ++slot)
-        operators_[slot].setKey(keyRequested(slot));
+    for (int slot = 0; slot < kOperators; ++slot) {
+        Operator& op = operators_[slot];
+        if (!op.setKey(keyRequested(slot)))
+            continue;
+        phaseResetPending_ |= op.phaseResetPending;
+        refreshLevel(op);
+        schedule(op, envelopeCounter_);
+    }
 }
 
-uint32_t Engine::phaseStep(int slot, uint16_t fnumber, uint8_t block) const {
-    return ((uint32_t(fnumber) << block) >> 1) * multipleTimes2_[slot] >> 1;
+// One melodic channel over a run of samples in which nothing but its phases and its
+// modulator's output history changes; its output is added to the mix. The operators'
+// fields are held in locals for the run.
+template <bool kDelayed, bool kAdditive, bool kFeedback>
+void Engine::renderChannel(const Tables& t, const Channel& c, Operator& mod, Operator& car, int32_t* mix,
+                           size_t samples) {
+    uint32_t modPhase = mod.phase;
+    uint32_t carPhase = car.phase;
+    int32_t modOut = mod.output;
+    int32_t modPrevious = mod.previousOutput;
+    for (size_t i = 0; i < samples; ++i) {
+        const int32_t feedback = kFeedback ? (modOut + modPrevious) >> c.feedbackShift : 0;
+        const int32_t m =
+            int16_t(operatorOutput(t, mod.wave, ((modPhase >> 9) + feedback) & kPhaseMask, mod.level8, mod.signMask));
+        // Channels 0-2 see their modulator one sample late: the die computes their
+        // carriers before their modulators within a sample.
+        const int32_t modSeen = kDelayed ? modOut : m;
+        modPrevious = modOut;
+        modOut = m;
+        if (kAdditive)
+            mix[i] += operatorOutput(t, car.wave, carPhase >> 9, car.level8, car.signMask) + modSeen;
+        else
+            mix[i] += operatorOutput(t, car.wave, ((carPhase >> 9) + modSeen) & kPhaseMask, car.level8, car.signMask);
+        modPhase = (modPhase + mod.step) & kAccumulatorMask;
+        carPhase = (carPhase + car.step) & kAccumulatorMask;
+    }
+    mod.phase = modPhase;
+    car.phase = carPhase;
+    mod.output = int16_t(modOut);
+    mod.previousOutput = int16_t(modPrevious);
 }
 
-int32_t Engine::melodicChannel(int ch, uint32_t tremolo) {
+void Engine::renderMelodic(int ch, int32_t* mix, size_t samples) {
     const Channel& c = channels_[ch];
     Operator& mod = operators_[modulatorSlot(ch)];
     Operator& car = operators_[carrierSlot(ch)];
-
-    const int32_t feedback = c.feedbackShift ? (int32_t(mod.output) + mod.previousOutput) >> c.feedbackShift : 0;
-    const int16_t modOut = mod.compute(tables_, (mod.wavePhase() + feedback) & kPhaseMask, tremolo);
-    // Channels 0-2 see their modulator one sample late: the die computes their carriers
-    // before their modulators within a sample.
-    const int32_t modSeen = ch < 3 ? mod.output : modOut;
-    mod.remember(modOut);
-
-    if (c.additive)
-        return car.compute(tables_, car.wavePhase(), tremolo) + modSeen;
-    return car.compute(tables_, (car.wavePhase() + modSeen) & kPhaseMask, tremolo);
+    // Both operators switched off and no feedback history: silence; only the phases run.
+    if (!mod.signMask && !car.signMask && mod.output == 0 && mod.previousOutput == 0) {
+        mod.phase = uint32_t((mod.phase + uint64_t(mod.step) * samples) & kAccumulatorMask);
+        car.phase = uint32_t((car.phase + uint64_t(car.step) * samples) & kAccumulatorMask);
+        return;
+    }
+    c.render(tables_, c, mod, car, mix, samples);
 }
 
-int32_t Engine::rhythmChannels(uint32_t tremolo) {
+int32_t Engine::rhythmChannels() {
     // Bass drum: channel 6 as usual, but only its carrier sounds.
     const Channel& bdChannel = channels_[6];
     Operator& bdMod = operators_[12];
     Operator& bdCar = operators_[15];
     const int32_t feedback =
         bdChannel.feedbackShift ? (int32_t(bdMod.output) + bdMod.previousOutput) >> bdChannel.feedbackShift : 0;
-    const int16_t modOut = bdMod.compute(tables_, (bdMod.wavePhase() + feedback) & kPhaseMask, tremolo);
+    const int16_t modOut = int16_t(bdMod.compute(tables_, (bdMod.wavePhase() + feedback) & kPhaseMask));
     bdMod.remember(modOut);
     const uint32_t bdPhase = bdChannel.additive ? bdCar.wavePhase() : bdCar.wavePhase() + modOut;
-    const int32_t bassDrum = bdCar.compute(tables_, bdPhase & kPhaseMask, tremolo);
+    const int32_t bassDrum = bdCar.compute(tables_, bdPhase & kPhaseMask);
 
     // Hi-hat, snare and cymbal take their phase from bits of the hi-hat's and the
     // cymbal's phase generators mixed with the noise bit. (rhy_tc matches the die sample
@@ -176,54 +260,117 @@ int32_t Engine::rhythmChannels(uint32_t tremolo) {
     const uint32_t sdPhase = (hhBit8 << 9) | ((hhBit8 ^ noise_.nextBit()) << 8);
     const uint32_t tcPhase = (ring << 9) | 0x100;
 
-    const int32_t hiHatOut = hiHat.compute(tables_, hhPhase, tremolo);
-    const int32_t snareOut = snare.compute(tables_, sdPhase, tremolo);
-    const int32_t tomOut = tom.compute(tables_, tom.wavePhase(), tremolo);
-    const int32_t cymbalOut = cymbal.compute(tables_, tcPhase, tremolo);
+    const int32_t hiHatOut = hiHat.compute(tables_, hhPhase);
+    const int32_t snareOut = snare.compute(tables_, sdPhase);
+    const int32_t tomOut = tom.compute(tables_, tom.wavePhase());
+    const int32_t cymbalOut = cymbal.compute(tables_, tcPhase);
+    for (int slot = 12; slot < kOperators; ++slot) {
+        Operator& op = operators_[slot];
+        op.phase = (op.phase + op.step) & kAccumulatorMask;
+    }
     return 2 * (bassDrum + hiHatOut + snareOut + tomOut + cymbalOut);
 }
 
-void Engine::advanceOperators() {
-    const bool deepVibrato = registers_.deepVibrato();
-    for (int slot = 0; slot < kOperators; ++slot) {
-        Operator& op = operators_[slot];
-        op.advanceEnvelope(envelopeCounter_);
-        uint32_t step = op.phaseStep;
-        if (op.vibrato) {
-            const Channel& c = channels_[channelOfSlot(slot)];
-            const int32_t fnumber = c.fnumber + lfo_.vibratoOffset(c.fnumber, deepVibrato);
-            step = phaseStep(slot, uint16_t(fnumber), c.block);
+// Steps every envelope whose tick has come, then finds the next tick any of them needs.
+void Engine::advanceEnvelopes() {
+    uint64_t next = kNeverTick;
+    for (Operator& op : operators_) {
+        if (op.nextEnvelopeTick <= envelopeCounter_) {
+            op.advanceEnvelope(uint32_t(envelopeCounter_));
+            op.refreshLevel(tremolo_);
+            op.scheduleEnvelope(envelopeCounter_ + 1);
         }
-        op.advancePhase(step);
+        next = std::min(next, op.nextEnvelopeTick);
+    }
+    nextEnvelopeTick_ = next;
+}
+
+// A key-on restarts the phase from 0 one sample late: the sample of the key-on still
+// plays the old phase (probe idle_phase), the next one plays the first step.
+void Engine::applyPhaseResets() {
+    for (Operator& op : operators_) {
+        if (op.phaseResetPending) {
+            op.phase = op.step & kAccumulatorMask;
+            op.phaseResetPending = false;
+        }
+    }
+    phaseResetPending_ = false;
+}
+
+// The LFO moved: refresh what depends on a step it took.
+void Engine::applyLfoChanges(uint32_t changes) {
+    if (changes & Lfo::kTremoloStepped) {
+        const uint32_t tremolo = lfo_.tremoloAttenuation(registers_.deepTremolo());
+        if (tremolo != tremolo_) {
+            tremolo_ = tremolo;
+            for (Operator& op : operators_)
+                if (op.tremolo)
+                    op.refreshLevel(tremolo_);
+        }
+    }
+    if (changes & Lfo::kVibratoStepped) {
+        for (int slot = 0; slot < kOperators; ++slot)
+            if (operators_[slot].vibrato)
+                refreshStep(slot);
     }
 }
 
-int32_t Engine::nextSample() {
-    const uint32_t tremolo = lfo_.tremoloAttenuation(registers_.deepTremolo());
-    int32_t mix = 0;
-    for (int ch = 0; ch < 6; ++ch)
-        mix += melodicChannel(ch, tremolo);
-    if (registers_.rhythmMode()) {
-        mix += rhythmChannels(tremolo);
-    } else {
-        for (int ch = 6; ch < kChannels; ++ch)
-            mix += melodicChannel(ch, tremolo);
-    }
+// How many samples can be rendered channel by channel: up to the first sample after
+// which something but the phases changes (an envelope tick that may step, an LFO step an
+// operator listens to, a pending phase reset or CSM key-off).
+size_t Engine::runLength(size_t samples) const {
+    size_t run = std::min<size_t>(samples, kMaxRun);
+    if (phaseResetPending_ || csmPulse_)
+        return 1;
+    if (nextEnvelopeTick_ - envelopeCounter_ < run)
+        run = size_t(nextEnvelopeTick_ - envelopeCounter_) + 1;
+    if (tremoloSlots_)
+        run = std::min<size_t>(run, lfo_.samplesToTremoloStep());
+    if (vibratoSlots_)
+        run = std::min<size_t>(run, lfo_.samplesToVibratoStep());
+    return run;
+}
 
-    advanceOperators();
-    lfo_.advance();
-    noise_.advance();
-    ++envelopeCounter_;
-    if (csmPulse_) {
-        csmPulse_ = false;
-        refreshKeys();
-    }
+void Engine::render(int16_t* out, size_t samples) {
+    const bool rhythm = registers_.rhythmMode();
+    while (samples > 0) {
+        const size_t run = runLength(samples);
+        int32_t mix[kMaxRun];
+        std::fill(mix, mix + run, 0);
+        for (int ch = 0; ch < 6; ++ch)
+            renderMelodic(ch, mix, run);
+        if (rhythm) {
+            // The drums read the noise and each other's phases sample by sample.
+            for (size_t i = 0; i < run; ++i) {
+                mix[i] += rhythmChannels();
+                noise_.advance();
+            }
+        } else {
+            for (int ch = 6; ch < kChannels; ++ch)
+                renderMelodic(ch, mix, run);
+            for (size_t i = 0; i < run; ++i)
+                noise_.advance();
+        }
+        for (size_t i = 0; i < run; ++i)
+            out[i] = toDac(mix[i]);
+        out += run;
+        samples -= run;
 
-    if (mix > 32767)
-        return 32767;
-    if (mix < -32768)
-        return -32768;
-    return mix;
+        // Nothing happened after the run's first samples but counting; the last one may
+        // step envelopes, reset phases, step the LFOs and end a CSM pulse. (An LFO step
+        // within the run reached no operator, so the LFOs can be stepped at the end.)
+        envelopeCounter_ += run - 1;
+        if (envelopeCounter_ >= nextEnvelopeTick_)
+            advanceEnvelopes();
+        if (phaseResetPending_)
+            applyPhaseResets();
+        ++envelopeCounter_;
+        applyLfoChanges(lfo_.advance(run));
+        if (csmPulse_) {
+            csmPulse_ = false;
+            refreshKeys();
+        }
+    }
 }
 
 }  // namespace vx::opl2

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/opl2/opl2_lfo.h"
@@ -12,6 +13,10 @@ namespace vx::opl2 {
 // The sound-producing part of the chip: 18 operators in 9 channels, the rhythm section,
 // the LFOs, the envelope clock and the mixer. It reads its settings from the register
 // file whenever the facade tells it that a register changed.
+//
+// Per sample it only reads prepared values: each operator's wave table, attenuation and
+// phase step are refreshed when a write, an envelope step or an LFO step changes them.
+// The envelopes are visited only at the ticks where one of them may step.
 class Engine {
   public:
     explicit Engine(const Registers& registers);
@@ -24,26 +29,41 @@ class Engine {
     // Keys every operator for one sample (CSM: timer 1 overflow).
     void csmKeyOn();
 
-    // Computes the next sample: the nine channels mixed and clamped, before the DAC.
-    int32_t nextSample();
+    // Computes the next samples: the nine channels mixed, clamped and through the DAC.
+    void render(int16_t* out, size_t samples);
 
   private:
+    struct Channel;
+    using RenderChannel = void (*)(const Tables&, const Channel&, Operator& mod, Operator& car, int32_t* mix,
+                                   size_t samples);
     struct Channel {
         uint16_t fnumber = 0;
         uint8_t block = 0;
         uint8_t feedbackShift = 0;  // 0: no feedback, else 9 - FB
         bool additive = false;
+        RenderChannel render = nullptr;  // the loop for its kind (see renderChannel)
     };
 
     void decodeChannel(int ch);
     void decodeOperator(int slot);
     void refreshKeys();
     bool keyRequested(int slot) const;
-    uint32_t phaseStep(int slot, uint16_t fnumber, uint8_t block) const;
+    void refreshStep(int slot);
+    void refreshLevel(Operator& op) { op.refreshLevel(tremolo_); }
+    void schedule(Operator& op, uint64_t from);
 
-    int32_t melodicChannel(int ch, uint32_t tremolo);
-    int32_t rhythmChannels(uint32_t tremolo);
-    void advanceOperators();
+    // Samples are rendered in runs of at most kMaxRun in which no envelope, LFO or key
+    // changes anything but the phases.
+    static constexpr size_t kMaxRun = 256;
+    size_t runLength(size_t samples) const;
+    void renderMelodic(int ch, int32_t* mix, size_t samples);
+    template <bool kDelayed, bool kAdditive, bool kFeedback>
+    static void renderChannel(const Tables& t, const Channel& c, Operator& mod, Operator& car, int32_t* mix,
+                              size_t samples);
+    int32_t rhythmChannels();
+    void advanceEnvelopes();
+    void applyPhaseResets();
+    void applyLfoChanges(uint32_t changes);
 
     const Registers& registers_;
     const Tables& tables_;
@@ -52,7 +72,12 @@ class Engine {
     std::array<uint8_t, kOperators> multipleTimes2_{};
     Lfo lfo_;
     Noise noise_;
-    uint32_t envelopeCounter_ = 0;
+    uint32_t tremoloSlots_ = 0;       // bit per operator listening to the tremolo
+    uint32_t vibratoSlots_ = 0;       // and to the vibrato
+    uint32_t tremolo_ = 0;            // the tremolo attenuation of this sample
+    uint64_t envelopeCounter_ = 0;    // the global envelope tick, one a sample
+    uint64_t nextEnvelopeTick_ = 0;   // the earliest nextEnvelopeTick of all operators
+    bool phaseResetPending_ = false;  // some operator was keyed on since the last sample
     bool csmPulse_ = false;
 };
 

@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <limits>
+
+#include "platform/opl2/opl2_tables.h"
 
 namespace vx::opl2 {
 
 enum class EnvelopeState : uint8_t { Attack, Decay, Sustain, Release };
 
-constexpr int kMaxAttenuation = 511;    // 9 bits of 0.1875 dB: 96 dB
 constexpr int kOffAttenuation = 0x1F8;  // a released operator this quiet is switched off
 
 // Effective rate 0..63: 4 * R + key scale offset, and 0 whenever R is 0.
@@ -44,6 +46,22 @@ inline uint8_t envelopeIncrement(uint8_t rate, uint32_t counter) {
         return 4;
     const uint8_t base = uint8_t(1u << (high - 13));
     return uint8_t(base << kFastDouble[low][(fast >> 1) & 3]);
+}
+
+// An envelope tick no schedule reaches.
+constexpr uint64_t kNeverTick = std::numeric_limits<uint64_t>::max();
+
+// The first envelope tick at or after `from` at which a rate may step: rates below 48 step
+// only on multiples of 2^(12 - rate/4) (see envelopeIncrement), faster rates on every tick,
+// rates 0..3 never.
+constexpr uint64_t firstSteppingTick(uint8_t rate, uint64_t from) {
+    const uint32_t high = rate >> 2;
+    if (high == 0)
+        return kNeverTick;
+    if (high >= 12)
+        return from;
+    const uint64_t mask = (uint64_t(1) << (12 - high)) - 1;
+    return (from + mask) & ~mask;
 }
 
 }  // namespace vx::opl2

@@ -33,19 +33,37 @@ class Lfo {
         return (step & 4) ? -range : range;
     }
 
-    void advance() {
-        ++counter_;
-        if ((counter_ & 63) == kTremoloTick && ++tremoloStep_ == 210)
-            tremoloStep_ = 0;
+    // What advancing changed: the tremolo level may change every 64 samples, the
+    // vibrato step every 1024.
+    enum Change : uint32_t { kTremoloStepped = 1, kVibratoStepped = 2 };
+
+    // Advances n samples at once.
+    uint32_t advance(uint64_t n) {
+        const uint64_t before = counter_;
+        counter_ += n;
+        uint32_t changes = 0;
+        // The tremolo steps when the counter reaches 64k + kTremoloTick.
+        const uint64_t steps = ((counter_ - kTremoloTick) >> 6) - ((before - kTremoloTick) >> 6);
+        if (steps) {
+            tremoloStep_ = uint32_t((tremoloStep_ + steps) % 210);
+            changes |= kTremoloStepped;
+        }
+        if ((before >> 10) != (counter_ >> 10))
+            changes |= kVibratoStepped;
+        return changes;
     }
+
+    // Samples from now to the end of the sample after which the tremolo (vibrato) steps.
+    uint32_t samplesToTremoloStep() const { return uint32_t((kTremoloTick - counter_ - 1) & 63) + 1; }
+    uint32_t samplesToVibratoStep() const { return uint32_t((-counter_ - 1) & 1023) + 1; }
 
   private:
     // The die's LFO phase at the start of a log, and the tick within 64 at which the
     // tremolo steps: measured (trem_* and vib_* come out bit-identical with them).
-    static constexpr uint32_t kCounterAtReset = 49;
-    static constexpr uint32_t kTremoloTick = 1;
+    static constexpr uint64_t kCounterAtReset = 49;
+    static constexpr uint64_t kTremoloTick = 1;
 
-    uint32_t counter_ = 0;
+    uint64_t counter_ = 0;  // never below kCounterAtReset, so the subtractions above stay positive
     uint32_t tremoloStep_ = 0;
 };
 

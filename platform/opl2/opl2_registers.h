@@ -40,13 +40,15 @@ constexpr int slotOfOffset(int offset) {
     return (offset >= 0 && offset < 32) ? map[offset] : -1;
 }
 constexpr int modulatorSlot(int channel) {
-    return 6 * (channel / 3) + channel % 3;
+    constexpr int8_t map[kChannels] = {0, 1, 2, 6, 7, 8, 12, 13, 14};
+    return map[channel];
 }
 constexpr int carrierSlot(int channel) {
     return modulatorSlot(channel) + 3;
 }
 constexpr int channelOfSlot(int slot) {
-    return 3 * (slot / 6) + slot % 3;
+    constexpr int8_t map[kOperators] = {0, 1, 2, 0, 1, 2, 3, 4, 5, 3, 4, 5, 6, 7, 8, 6, 7, 8};
+    return map[slot];
 }
 
 // Holds raw register bytes only; every field comes out through a named extractor.

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 namespace vx::opl2 {
@@ -18,6 +19,10 @@ class Timers {
 
     // Advances one sample; returns true when timer 1 overflowed (CSM key-on).
     bool advance(uint8_t preset1, uint8_t preset2);
+
+    // While neither timer runs, samples pass with no effect but on the sample counter.
+    bool running() const { return timer1_.running || timer2_.running; }
+    void skip(size_t samples) { sampleCounter_ += uint32_t(samples); }
 
   private:
     struct Timer {
