@@ -1,9 +1,12 @@
 // Render speed of the YM3812 emulation, in multiples of real time (49 716 samples/s).
 #include <benchmark/benchmark.h>
 
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "platform/opl2/opl2.h"
+#include "platform/register_log.h"
 
 namespace {
 
@@ -102,5 +105,23 @@ void BM_Opl2_WriteEverySample(benchmark::State& state) {
     reportRealTime(state, kBlock);
 }
 BENCHMARK(BM_Opl2_WriteEverySample);
+
+// Reading the text log of a write every sample (ten seconds, 497 160 lines): how many
+// times real time the reader goes, to set beside the chip's figure above.
+void BM_RegisterLog_ParseWriteEverySample(benchmark::State& state) {
+    vx::RegisterLog log;
+    for (uint64_t i = 0; i < 10 * vx::kOplSampleRate; ++i)
+        log.events.push_back(vx::RegisterEvent::write(i, 0xA0, uint8_t(i)));
+    log.endSample = 10 * vx::kOplSampleRate;
+    std::ostringstream text;
+    vx::writeRegisterLog(text, log);
+    const std::string body = text.str();
+    for (auto _ : state) {
+        const vx::RegisterLog parsed = vx::parseRegisterLog(std::string_view(body));
+        benchmark::DoNotOptimize(parsed.events.data());
+    }
+    reportRealTime(state, log.endSample);
+}
+BENCHMARK(BM_RegisterLog_ParseWriteEverySample)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <iosfwd>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vx {
@@ -44,6 +45,7 @@ class RegisterLogError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+RegisterLog parseRegisterLog(std::string_view text);
 RegisterLog parseRegisterLog(std::istream& in);
 RegisterLog readRegisterLog(const std::string& path);  // also throws for unreadable files
 void writeRegisterLog(std::ostream& out, const RegisterLog& log);
