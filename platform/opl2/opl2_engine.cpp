@@ -46,6 +46,13 @@ constexpr uint32_t kAccumulatorMask = 0x7FFFF;  // the 19-bit phase accumulator
 // (decay_dr1..14, attack_ar1..14, release_rr4..15 come out bit-identical with it).
 constexpr uint32_t kEnvelopeCounterAtReset = 9;
 
+// The envelope counter runs through 19 bits but never holds 0 there: after 7FFFFh comes 1.
+// So from the first wrap (some 10.5 s after reset) every step comes one sample earlier
+// than a plain count would put it, and the tick that would step every slow rate at once
+// does not happen (probe decay_dr1 steps so from sample 528 375 on; 18 or 20 bits leave
+// it off).
+constexpr uint64_t kEnvelopeCounterWrap = uint64_t(1) << 19;
+
 // The chip's float DAC (opl2_dac.h) after clamping the mix to 16 bits.
 int16_t toDac(int32_t mix) {
     if (mix > 32767)
@@ -251,13 +258,13 @@ int32_t Engine::rhythmChannels() {
     Operator& cymbal = operators_[17];
     const uint32_t hh = hiHat.wavePhase();
     const uint32_t tc = cymbal.wavePhase();
-    const uint32_t noise = noise_.bit();
     const uint32_t ring = (((hh >> 2) ^ (hh >> 7)) | ((hh >> 3) ^ (tc >> 5)) | ((tc >> 3) ^ (tc >> 5))) & 1;
-    const uint32_t hhPhase = (ring << 9) | ((ring ^ noise) ? 0xD0 : 0x34);
-    const uint32_t hhBit8 = (hh >> 8) & 1;
-    // The die steps the noise register between the hi-hat's slot and the snare's: the
-    // snare sees the next bit (with one shared bit the pair's levels come out 1.2 dB off).
-    const uint32_t sdPhase = (hhBit8 << 9) | ((hhBit8 ^ noise_.nextBit()) << 8);
+    const uint32_t hhPhase = (ring << 9) | ((ring ^ noise_.hiHatBit()) ? 0xD0 : 0x34);
+    // The snare reads bit 8 of its own phase generator: on the die it restarts one sample
+    // after the hi-hat's when both are keyed by one write, and the snare's sign follows
+    // that later restart (rhy_hh_sd).
+    const uint32_t sdBit8 = (snare.wavePhase() >> 8) & 1;
+    const uint32_t sdPhase = (sdBit8 << 9) | ((sdBit8 ^ noise_.snareBit()) << 8);
     const uint32_t tcPhase = (ring << 9) | 0x100;
 
     const int32_t hiHatOut = hiHat.compute(tables_, hhPhase);
@@ -283,6 +290,13 @@ void Engine::advanceEnvelopes() {
         next = std::min(next, op.nextEnvelopeTick);
     }
     nextEnvelopeTick_ = next;
+}
+
+void Engine::skipEnvelopeCounterZero() {
+    ++envelopeCounter_;
+    nextEnvelopeTick_ = kNeverTick;
+    for (Operator& op : operators_)
+        schedule(op, envelopeCounter_);
 }
 
 // A key-on restarts the phase from 0 one sample late: the sample of the key-on still
@@ -324,6 +338,8 @@ size_t Engine::runLength(size_t samples) const {
         return 1;
     if (nextEnvelopeTick_ - envelopeCounter_ < run)
         run = size_t(nextEnvelopeTick_ - envelopeCounter_) + 1;
+    // End the run where the counter wraps, to skip its zero there.
+    run = std::min<size_t>(run, kEnvelopeCounterWrap - (envelopeCounter_ & (kEnvelopeCounterWrap - 1)));
     if (tremoloSlots_)
         run = std::min<size_t>(run, lfo_.samplesToTremoloStep());
     if (vibratoSlots_)
@@ -364,7 +380,8 @@ void Engine::render(int16_t* out, size_t samples) {
             advanceEnvelopes();
         if (phaseResetPending_)
             applyPhaseResets();
-        ++envelopeCounter_;
+        if ((++envelopeCounter_ & (kEnvelopeCounterWrap - 1)) == 0)
+            skipEnvelopeCounterZero();
         applyLfoChanges(lfo_.advance(run));
         if (csmPulse_) {
             csmPulse_ = false;

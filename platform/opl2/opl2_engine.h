@@ -63,6 +63,7 @@ class Engine {
     int32_t rhythmChannels();
     void advanceEnvelopes();
     void applyPhaseResets();
+    void skipEnvelopeCounterZero();
     void applyLfoChanges(uint32_t changes);
 
     const Registers& registers_;

@@ -28,7 +28,33 @@ INSTANTIATE_TEST_SUITE_P(Probes, BitIdenticalProbe,
                          ::testing::Values("freq440", "mult0", "mult11", "wf1", "wf2", "wf3", "wf3_wse_off",
                                            "wf3_then_wse_off", "ksl1_256", "ksl2_256", "ksl3_256", "fm_tl16", "fb4_fm",
                                            "fb7", "additive", "fmch0", "fmch1", "fmch2", "fmch3", "fmch4", "fmch5",
-                                           "fmch6", "fmch7", "fmch8", "addch1", "addch3", "idle_phase", "tl32"));
+                                           "fmch6", "fmch7", "fmch8", "addch1", "addch3", "idle_phase", "tl32",
+                                           "decay_dr1"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// Probes whose answer depends on when each write reached the die: played at the die's
+// bus timing (renderProbeAtDieTiming) they are bit-identical too. The drums that are not
+// keyed run their phases from the moment their frequency was written, the noise runs from
+// reset, and the vibrato's phase at the key-on depends on when the frequency was written.
+class DieTimedProbe : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DieTimedProbe, MatchesDieExactlyAtTheDiesBusTiming) {
+    VX_REQUIRE_TESTDATA(probeDir());
+    const auto ours = renderProbeAtDieTiming(GetParam());
+    const auto die = loadDie(GetParam());
+    ASSERT_FALSE(die.empty());
+    const auto lag = lagFromFirstNonzero(ours, die);
+    ASSERT_TRUE(lag.has_value()) << "one of the outputs is silent";
+    ASSERT_LE(std::abs(*lag), kMaxLag);
+    const Comparison c = compareAt(ours, die, *lag);
+    EXPECT_EQ(c.mismatches, 0u) << describe(c);
+    EXPECT_GE(c.compared + kMaxLag, die.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Probes, DieTimedProbe,
+                         ::testing::Values("rhy_bd", "rhy_tom", "rhy_tc", "rhy_hh_sd", "rhy_bd_tom_tc", "vib_deep",
+                                           "vib_shallow", "freq440", "idle_phase", "fmch0", "additive"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // Envelope and LFO probes: at the best lag within +-4, every sample we produce must occur
 // in the die's output within +-4 samples of where we produce it, and no sample may differ
@@ -54,10 +80,9 @@ TEST_P(TimingProbe, MatchesDieWithinFourSamples) {
 
 INSTANTIATE_TEST_SUITE_P(Probes, TimingProbe,
                          ::testing::Values("attack_ar1", "attack_ar4", "attack_ar8", "attack_ar12", "attack_ar13",
-                                           "attack_ar14", "attack_ar15", "decay_dr1", "decay_dr4", "decay_dr8",
-                                           "decay_dr12", "decay_dr14", "release_rr4", "release_rr8", "release_rr12",
-                                           "release_rr15", "sl_eg0", "trem_deep", "trem_shallow", "vib_deep",
-                                           "vib_shallow"));
+                                           "attack_ar14", "attack_ar15", "decay_dr4", "decay_dr8", "decay_dr12",
+                                           "decay_dr14", "release_rr4", "release_rr8", "release_rr12", "release_rr15",
+                                           "sl_eg0", "trem_deep", "trem_shallow", "vib_deep", "vib_shallow"));
 
 // Rhythm and aliasing probes: same level (RMS within 0.5 dB, or both below one LSB) and
 // the same spectral shape (cosine similarity of the Welch power spectra >= 0.95). The noise

@@ -44,6 +44,39 @@ inline std::vector<int16_t> renderProbe(const std::string& name) {
     return renderRegisterLog(log, chip);
 }
 
+// The die simulation applies a log's writes at bus speed: each write 100 master clocks
+// (1.39 samples) after the one before, a sample's first write 64 clocks into it. A write
+// lands within a sample, so some slots see it a sample before others: a key-on in BDh
+// reaches the hi-hat and tom slots (13, 14) one sample before the rest. Played this way
+// the chip's own timing questions (free-running phases of drums that are not keyed, the
+// noise generator, vibrato phase) can be compared sample for sample. The two constants
+// and the two early slots were measured on rhy_tc, rhy_hh_sd and rhy_tom.
+inline std::vector<int16_t> renderProbeAtDieTiming(const std::string& name) {
+    constexpr long kClocksPerSample = 72, kWriteClocks = 100, kFirstWriteClock = 64;
+    constexpr uint8_t kLateKeys = 0x1A;  // BDh key bits of the bass drum, snare and cymbal
+    const RegisterLog log = readRegisterLog((probeDir() / (name + ".log")).string());
+    RegisterLog timed;
+    timed.endSample = log.endSample;
+    long previous = -kWriteClocks;
+    uint8_t rhythm = 0;
+    for (const RegisterEvent& e : log.events) {
+        const long clock = std::max(long(e.sample) * kClocksPerSample + kFirstWriteClock, previous + kWriteClocks);
+        previous = clock;
+        const uint64_t sample = uint64_t(clock / kClocksPerSample);
+        if (e.kind == RegisterEvent::Kind::Write && e.reg == 0xBD) {
+            if (sample > 0)
+                timed.events.push_back(
+                    RegisterEvent::write(sample - 1, 0xBD, uint8_t((e.value & ~kLateKeys) | (rhythm & kLateKeys))));
+            rhythm = e.value;
+        }
+        timed.events.push_back({sample, e.kind, e.reg, e.value});
+    }
+    std::stable_sort(timed.events.begin(), timed.events.end(),
+                     [](const RegisterEvent& a, const RegisterEvent& b) { return a.sample < b.sample; });
+    Opl2 chip;
+    return renderRegisterLog(timed, chip);
+}
+
 inline std::vector<int16_t> loadDie(const std::string& name) {
     return loadAudio((probeDir() / (name + ".die.flac")).string());
 }
