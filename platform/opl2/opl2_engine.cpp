@@ -250,8 +250,8 @@ int32_t Engine::rhythmChannels() {
     const int32_t bassDrum = bdCar.compute(tables_, bdPhase & kPhaseMask);
 
     // Hi-hat, snare and cymbal take their phase from bits of the hi-hat's and the
-    // cymbal's phase generators mixed with the noise bit. (rhy_tc matches the die sample
-    // for sample once the die's late register writes at start-up are accounted for.)
+    // cymbal's phase generators mixed with the noise bits (opl2_noise.h). Played at the
+    // die's bus timing every single-drum probe is bit-identical (tests/opl2).
     Operator& hiHat = operators_[13];
     Operator& tom = operators_[14];
     Operator& snare = operators_[16];
