@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <mutex>
 
 namespace vx {
 
@@ -27,7 +28,8 @@ class PollHook;
 
 // The keyboard: the BIOS type-ahead buffer with its shift flags (int 16h),
 // and the keyboard controller's data port 60h with its make and break codes.
-// The host feeds both; the program reads them.
+// The host feeds both (from its event thread); the program reads them (from
+// its own), in the order the keys came.
 class Keyboard {
   public:
     static constexpr size_t kBufferSlots = 15;  // the BIOS ring holds 16 words, one kept free
@@ -38,7 +40,9 @@ class Keyboard {
     bool keyWaiting();
     // int 16h function 00h: waits for a key and takes it.
     BiosKey readKey();
-    // int 16h function 12h: extended shift flags.
+    // int 16h function 12h: extended shift flags. A key pressed and released
+    // again before the program read the flags is reported held once, so a
+    // quick tap of right Ctrl or right Alt is never lost.
     uint16_t shiftFlags();
 
     // Port 60h (last byte from the keyboard) and 64h (status: bit 0 = a byte waits).
@@ -48,17 +52,19 @@ class Keyboard {
 
     // Host side.
     void pushKey(BiosKey key);
-    void setShiftFlags(uint16_t flags) { flags_ = flags; }
+    void setShiftFlags(uint16_t flags);
     // One make or break code, including E0h prefixes, as the controller sends them.
     void pushControllerByte(uint8_t byte);
-    size_t buffered() const { return buffer_.size(); }
+    size_t buffered() const;
 
   private:
     PollHook* hook_ = nullptr;
+    mutable std::mutex mutex_;
     std::deque<BiosKey> buffer_;
     std::deque<uint8_t> controller_;
     uint8_t lastControllerByte_ = 0;
     uint16_t flags_ = 0;
+    uint16_t unreadPresses_ = 0;
     std::atomic<bool> biosDelivery_{true};
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <mutex>
 
 namespace vx {
 
@@ -7,7 +8,8 @@ class PollHook;
 
 // The mouse driver (int 33h): presence, buttons and position within the
 // ranges set, set position, ranges and software reset. The host moves it in
-// the driver's own coordinates; the driver's pointer is never shown.
+// the driver's own coordinates (from its event thread); the driver's pointer
+// is never shown.
 class MouseDriver {
   public:
     struct State {
@@ -36,23 +38,21 @@ class MouseDriver {
     void move(int dx, int dy);
     // A button pressed and released again before the program read the state
     // is reported down once, so a quick click is never lost.
-    void setButtons(uint16_t buttons) {
-        unreadPresses_ |= buttons & ~state_.buttons;
-        state_.buttons = buttons;
-    }
+    void setButtons(uint16_t buttons);
 
     // For tests and the host: the state without counting as a poll.
-    const State& peek() const { return state_; }
-    int minX() const { return minX_; }
-    int maxX() const { return maxX_; }
-    int minY() const { return minY_; }
-    int maxY() const { return maxY_; }
+    State peek() const;
+    int minX() const;
+    int maxX() const;
+    int minY() const;
+    int maxY() const;
 
   private:
     void restoreDefaults();
-    void clamp();
+    void moveLocked(int dx, int dy);
 
     PollHook* hook_ = nullptr;
+    mutable std::mutex mutex_;
     bool installed_ = true;
     State state_;
     uint16_t unreadPresses_ = 0;

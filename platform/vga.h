@@ -4,9 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/vga_registers.h"
-
 #include "platform/clock.h"
+#include "platform/retrace_report.h"
 #include "platform/vga_frame.h"
 #include "platform/vga_registers.h"
 
@@ -88,12 +87,26 @@ class Vga {
     bool inVerticalRetrace() const;
     // The first instant after now at which the vertical retrace begins.
     uint64_t nextRetraceStartNs() const;
+    // Retraces begun since the clock started: the frame count of the wall clock.
+    uint64_t retracesBegun() const;
+    // What reads of input status 1 have shown a polling program: owed retraces
+    // included, so a late host never makes it lose a frame.
+    const RetraceReport& retraceReport() const { return retraceReport_; }
+    // Whether the next status read would show a retrace the program missed.
+    bool retraceOwed() const;
 
     // --- Picture -------------------------------------------------------------
     // Moves whenever something that can change the displayed picture changes.
     uint64_t pictureVersion() const { return pictureVersion_; }
     // The displayed picture, one row per scan line.
     void scanOut(Frame& frame) const;
+    // The same with a start address latched earlier (the CRTC takes the start
+    // address at the retrace, everything else as it scans).
+    void scanOut(Frame& frame, uint16_t startAddress) const;
+    // CRTC registers 0Ch and 0Dh.
+    uint16_t startAddress() const {
+        return uint16_t(crtc_[vga::kCrtcStartAddressHigh] << 8 | crtc_[vga::kCrtcStartAddressLow]);
+    }
     // Planar 16-colour memory as a plain picture (byte addressing, no panning,
     // no split), through the attribute palette and the DAC.
     void renderPlanes(Frame& frame, int width, int height, uint32_t startAddress, int bytesPerLine) const;
@@ -157,6 +170,7 @@ class Vga {
     uint8_t mode_ = 0;
     TextCursor cursor_;
     uint64_t pictureVersion_ = 0;
+    RetraceReport retraceReport_;
 };
 
 }  // namespace vx

@@ -201,7 +201,12 @@ void resize(Frame& frame, int width, int height) {
 }  // namespace
 
 void Vga::scanOut(Frame& frame) const {
-    const Layout l = layoutOf(*this);
+    scanOut(frame, startAddress());
+}
+
+void Vga::scanOut(Frame& frame, uint16_t startAddress) const {
+    Layout l = layoutOf(*this);
+    l.startAddress = startAddress;
     resize(frame, l.width, l.height);
     if (!l.showsPixels) {
         fill(frame, kOpaqueBlack);

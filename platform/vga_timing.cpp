@@ -50,6 +50,11 @@ bool inRetrace(const CrtTiming& t, int line) {
     return (line >= t.retraceStartLine && line < t.retraceEndLine) || line < t.retraceEndLine - t.linesPerFrame;
 }
 
+// Retraces that have begun up to the beam's position, counted from time 0.
+uint64_t retracesBegunBy(const CrtTiming& t, const Beam& beam) {
+    return beam.frame + (beam.line >= t.retraceStartLine ? 1 : 0);
+}
+
 }  // namespace
 
 CrtTiming Vga::timing() const {
@@ -86,12 +91,25 @@ uint64_t Vga::nextRetraceStartNs() const {
     return nsAtDots(startDots, t.dotClockHz);
 }
 
+uint64_t Vga::retracesBegun() const {
+    const CrtTiming t = timing();
+    return retracesBegunBy(t, beamAt(t, clock_.nowNs()));
+}
+
+bool Vga::retraceOwed() const {
+    const CrtTiming t = timing();
+    const uint64_t now = clock_.nowNs();
+    return retraceReport_.owes(now, retracesBegunBy(t, beamAt(t, now)), nsAtDots(t.dotsPerFrame(), t.dotClockHz));
+}
+
 uint8_t Vga::inputStatus1() {
     attrExpectsData_ = false;
     const CrtTiming t = timing();
-    const Beam beam = beamAt(t, clock_.nowNs());
+    const uint64_t now = clock_.nowNs();
+    const Beam beam = beamAt(t, now);
+    const uint64_t frameNs = nsAtDots(t.dotsPerFrame(), t.dotClockHz);
     uint8_t status = 0;
-    if (inRetrace(t, beam.line))
+    if (retraceReport_.read(now, retracesBegunBy(t, beam), inRetrace(t, beam.line), frameNs))
         status |= kStatusVerticalRetrace;
     if (beam.line >= t.displayLines || beam.character >= t.displayCharacters)
         status |= kStatusDisplayDisabled;

@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake pkg-config libsdl2-dev libsndfile1-dev libsamplerate0-dev
-          libgtest-dev libgmock-dev libbenchmark-dev libx11-dev
+          libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev libxext-dev
           console-setup-linux xvfb xauth xdotool x11-apps imagemagick sox)
 missing=()
 for p in "${packages[@]}"; do

@@ -127,6 +127,8 @@ void HeadlessHost::onPoll(PollKind kind) {
     if (aborting_)
         throw Abort{};
     ++polls_;
+    if (frameObserver_ && latch_.onPoll(machine_->vga, kind, clock_.nowNs()) && latch_.takeNewer(latched_))
+        frameObserver_(latched_);
     if (kind == PollKind::Retrace) {
         // A program spinning on the retrace bit: jump to its next change.
         const bool spinning = lastPollWasRetrace_;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/frame_latch.h"
 #include "platform/idle_detector.h"
 #include "platform/machine.h"
 #include "platform/poll_hook.h"
@@ -61,6 +62,9 @@ class HeadlessHost final : public PollHook {
 
     // The picture as the monitor would show it now.
     Frame frame() const;
+    // Each frame as the VGA latches it for the monitor (as the desktop host
+    // shows it), handed over on the program's thread while the test waits.
+    void setFrameObserver(std::function<void(const LatchedFrame&)> observer) { frameObserver_ = std::move(observer); }
 
     void onPoll(PollKind kind) override;
 
@@ -93,6 +97,9 @@ class HeadlessHost final : public PollHook {
     uint64_t deadlineNs_ = 0;
 
     uint64_t polls_ = 0;
+    std::function<void(const LatchedFrame&)> frameObserver_;
+    FrameLatch latch_;
+    LatchedFrame latched_;
     IdleDetector idle_;
     bool lastPollWasRetrace_ = false;
 };

@@ -17,8 +17,10 @@ namespace vx {
 namespace {
 
 constexpr int kAudioBufferSamples = 512;
-constexpr uint64_t kRetraceSpinNs = 400'000;
-constexpr uint32_t kLongestIdleWaitMs = 20;
+// The longest a program that polls without anything happening sleeps.
+constexpr uint64_t kLongestIdleWaitNs = 20'000'000;
+// The window's thread wakes for events and frames; this is only a backstop.
+constexpr int kWindowWaitMs = 100;
 constexpr int kPictureAspectWidth = 4, kPictureAspectHeight = 3;
 // Window sizes to start with, largest first: 4:3, and wide enough for 720 columns.
 constexpr SDL_Point kWindowSizes[] = {{1440, 1080}, {1280, 960}, {960, 720}, {800, 600}, {640, 480}};
@@ -51,12 +53,6 @@ SdlHost::SdlHost(SdlHostConfig config) : config_(std::move(config)), start_(std:
 
 SdlHost::~SdlHost() {
     stopAudio();
-    if (scaled_)
-        SDL_DestroyTexture(scaled_);
-    if (texture_)
-        SDL_DestroyTexture(texture_);
-    if (renderer_)
-        SDL_DestroyRenderer(renderer_);
     if (window_)
         SDL_DestroyWindow(window_);
     SDL_Quit();
@@ -68,11 +64,13 @@ uint64_t SdlHost::nowNs() const {
 }
 
 bool SdlHost::open() {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "0");
     // The termination signals are the program's to answer (a quit request), not SDL's.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     catchTerminationSignals();
+    // The window's own pixels (shared memory on X11), filled by our scaler:
+    // a software OpenGL would spend most of a core rasterising the picture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "%s: cannot open a window: %s\n", config_.title.c_str(), SDL_GetError());
         return false;
@@ -85,8 +83,7 @@ bool SdlHost::open() {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 320, 240);
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) {
+    if (!SDL_GetWindowSurface(window_)) {
         std::fprintf(stderr, "%s: cannot draw into the window: %s\n", config_.title.c_str(), SDL_GetError());
         return false;
     }
@@ -97,12 +94,18 @@ bool SdlHost::open() {
 }
 
 int SdlHost::run(const std::function<int(Machine&)>& program) {
-    int code;
-    try {
-        code = program(*machine_);
-    } catch (const ProgramExit& exit) {
-        code = exit.code;
-    }
+    int code = 0;
+    std::thread programThread([&] {
+        try {
+            code = program(*machine_);
+        } catch (const ProgramExit& exit) {
+            code = exit.code;
+        }
+        programDone_ = true;
+        wakeWindow();
+    });
+    windowLoop();
+    programThread.join();
     stopAudio();
     return code;
 }
@@ -110,15 +113,9 @@ int SdlHost::run(const std::function<int(Machine&)>& program) {
 // --- Sound and the timer -------------------------------------------------------
 
 void SdlHost::startAudio() {
-    machine_->audio.setTickObserver([this] {
-        // Wake the main loop so it sees the tick flag at once.
-        if (waiting_.exchange(false)) {
-            SDL_Event wake{};
-            wake.type = wakeEvent_;
-            SDL_PushEvent(&wake);
-        }
-    });
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    // A timer tick may be what the program waits for.
+    machine_->audio.setTickObserver([this] { wakeProgram(); });
+    if (config_.sound && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         SDL_AudioSpec want{}, have{};
         want.freq = static_cast<int>(kOplSampleRate);
         want.format = AUDIO_S16SYS;
@@ -133,7 +130,8 @@ void SdlHost::startAudio() {
         SDL_PauseAudioDevice(audioDevice_, 0);
         return;
     }
-    std::fprintf(stderr, "%s: no sound device (%s); running silent\n", config_.title.c_str(), SDL_GetError());
+    if (config_.sound)
+        std::fprintf(stderr, "%s: no sound device (%s); running silent\n", config_.title.c_str(), SDL_GetError());
     silentClockRunning_ = true;
     silentClock_ = std::thread([this] { silentClockThread(); });
 }
@@ -172,64 +170,107 @@ void SdlHost::silentClockThread() {
     }
 }
 
-// --- Polling: input, presenting, and not spinning ------------------------------
+// --- The program's thread: polls, latching frames, and not spinning ------------
 
 void SdlHost::onPoll(PollKind kind) {
+    if (screenshotRequested_.exchange(false))
+        takeScreenshots();
+    Vga& vga = machine_->vga;
+    if (latch_.onPoll(vga, kind, nowNs()))
+        wakeWindow();
     if (kind == PollKind::Retrace) {
-        // Spinning on the retrace bit: sleep until just before the retrace
-        // begins, then spin the last moment, since the bit is set for only
-        // two scan lines and a sleep may overshoot that.
+        // Spinning on a clear retrace bit, waiting for it to be set: sleep
+        // until the retrace begins. Waking late loses nothing, since the
+        // status shows a retrace the program has not seen yet even after the
+        // bit fell. A read right after a retrace was shown (the attribute
+        // flip-flop reset, or the wait for the bit to fall) never sleeps.
         const bool spinning = lastPollWasRetrace_;
         lastPollWasRetrace_ = true;
-        if (!spinning || machine_->vga.inVerticalRetrace())
+        if (!spinning || vga.retraceReport().lastReadShowedRetrace() || vga.inVerticalRetrace() || vga.retraceOwed())
             return;
-        const uint64_t wake = machine_->vga.nextRetraceStartNs();
-        const uint64_t now = nowNs();
-        if (wake > now + kRetraceSpinNs) {
-            pumpEvents();
-            presentIfDue();
-            const uint64_t after = nowNs();
-            if (wake > after + kRetraceSpinNs)
-                std::this_thread::sleep_for(std::chrono::nanoseconds(wake - after - kRetraceSpinNs));
-        }
+        std::this_thread::sleep_until(start_ + std::chrono::nanoseconds(vga.nextRetraceStartNs()));
         return;
     }
-    pumpEvents();
-    presentIfDue();
     lastPollWasRetrace_ = false;
-    if (idle_.idleAfterPoll(*machine_)) {
+    if (idle_.idleAfterPoll(*machine_))
         waitIdle();
-    }
 }
 
 void SdlHost::waitIdle() {
     // Nothing happened for a whole pass: wait for input, a timer tick, or the
-    // moment the next frame may be presented.
-    const double frameNs = 1e9 / std::max(1.0, machine_->vga.frameRateHz());
+    // next retrace when there is a frame to latch there or the program counts
+    // retraces.
+    const Vga& vga = machine_->vga;
     const uint64_t now = nowNs();
-    const uint64_t nextPresent = lastPresentNs_ + static_cast<uint64_t>(frameNs);
-    uint32_t timeoutMs = kLongestIdleWaitMs;
-    if (presentedVersion_ != machine_->vga.pictureVersion())
-        timeoutMs = nextPresent > now ? static_cast<uint32_t>((nextPresent - now) / 1'000'000 + 1) : 0;
-    waiting_ = true;
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(timeoutMs)))
-        handleEvent(event);
-    waiting_ = false;
-    pumpEvents();
-    presentIfDue();
+    uint64_t until = now + kLongestIdleWaitNs;
+    const bool retracePaced = now - vga.retraceReport().lastReadNs() < 2 * kLongestIdleWaitNs;
+    if (latch_.pictureChangedSinceLatch(vga) || retracePaced)
+        until = std::min(until, vga.nextRetraceStartNs());
+    std::unique_lock lock(wakeMutex_);
+    wakeProgramCv_.wait_until(lock, start_ + std::chrono::nanoseconds(until), [this] { return programWakePending_; });
+    programWakePending_ = false;
 }
 
-void SdlHost::pumpEvents() {
-    SDL_Event event;
-    while (SDL_PollEvent(&event))
-        handleEvent(event);
-    if (terminationSignalled())
-        machine_->requestQuit();
-    flushPendingKey();
+void SdlHost::wakeProgram() {
+    {
+        std::lock_guard lock(wakeMutex_);
+        programWakePending_ = true;
+    }
+    wakeProgramCv_.notify_one();
+}
+
+void SdlHost::takeScreenshots() {
+    const std::time_t now = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    const std::string base = config_.title + "-" + stamp;
+    Frame picture;
+    machine_->vga.scanOut(picture);
+    Frame whole;
+    machine_->vga.renderPlanes(whole, picture.width, kVirtualScreenLines, 0, std::max(1, picture.width / 8));
+    const bool ok = writePng(base + ".png", picture) && writePng(base + "-virtual.png", whole);
+    std::fprintf(stderr, "%s: %s %s.png and %s-virtual.png\n", config_.title.c_str(), ok ? "saved" : "could not save",
+                 base.c_str(), base.c_str());
+}
+
+// --- The window's thread: events and presenting ---------------------------------
+
+void SdlHost::wakeWindow() {
+    if (windowWakePending_.exchange(true))
+        return;
+    SDL_Event wake{};
+    wake.type = wakeEvent_;
+    SDL_PushEvent(&wake);
+}
+
+void SdlHost::windowLoop() {
+    while (!programDone_) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, kWindowWaitMs)) {
+            handleEvent(event);
+            while (SDL_PollEvent(&event))
+                handleEvent(event);
+        }
+        flushPendingKey();
+        if (terminationSignalled()) {
+            machine_->requestQuit();
+            inputArrived_ = true;
+        }
+        // Input was handed over: the program looks at once.
+        if (inputArrived_) {
+            inputArrived_ = false;
+            wakeProgram();
+        }
+        present();
+    }
 }
 
 void SdlHost::handleEvent(const SDL_Event& event) {
+    if (event.type == wakeEvent_) {
+        windowWakePending_ = false;  // a frame came; present() takes it
+        return;
+    }
+    inputArrived_ = true;
     switch (event.type) {
         case SDL_QUIT:
             machine_->requestClose();
@@ -239,7 +280,9 @@ void SdlHost::handleEvent(const SDL_Event& event) {
                 machine_->requestClose();
             else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                 setCaptured(false);
-            exposed_ = true;
+            else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                surface_ = nullptr;  // the old one is gone with the old size
+            redrawAll_ = true;
             break;
         case SDL_KEYDOWN:
             handleKeyDown(event.key);
@@ -250,7 +293,7 @@ void SdlHost::handleEvent(const SDL_Event& event) {
                     machine_->keyboard.pushControllerByte(0xE0);
                 machine_->keyboard.pushControllerByte(static_cast<uint8_t>(key->make | 0x80));
             }
-            updateShiftFlags();
+            updateShiftFlags(static_cast<SDL_Keymod>(event.key.keysym.mod));
             break;
         case SDL_TEXTINPUT:
             handleText(event.text.text);
@@ -279,8 +322,10 @@ void SdlHost::handleEvent(const SDL_Event& event) {
     }
 }
 
-void SdlHost::updateShiftFlags() {
-    const SDL_Keymod mods = SDL_GetModState();
+// The modifiers as this key event left them: SDL_GetModState() would already
+// tell the state after the whole batch of events, so a right Ctrl pressed and
+// released within one batch would never show as held.
+void SdlHost::updateShiftFlags(SDL_Keymod mods) {
     uint16_t flags = 0;
     if (mods & KMOD_RSHIFT)
         flags |= shift::kRightShift;
@@ -307,18 +352,20 @@ void SdlHost::updateShiftFlags() {
 
 void SdlHost::handleKeyDown(const SDL_KeyboardEvent& event) {
     flushPendingKey();
-    updateShiftFlags();
+    updateShiftFlags(static_cast<SDL_Keymod>(event.keysym.mod));
     const SDL_Keymod mods = static_cast<SDL_Keymod>(event.keysym.mod);
     const SDL_Scancode sc = event.keysym.scancode;
     // Host keys.
     if (sc == SDL_SCANCODE_F11 && !event.repeat) {
         const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
         SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        exposed_ = true;
+        surface_ = nullptr;
+        redrawAll_ = true;
         return;
     }
     if (sc == SDL_SCANCODE_F12 && !event.repeat) {
-        takeScreenshots();
+        // Video memory belongs to the program's thread: it takes them.
+        screenshotRequested_ = true;
         return;
     }
     if (sc == SDL_SCANCODE_F10 && (mods & KMOD_CTRL)) {
@@ -364,9 +411,7 @@ void SdlHost::flushPendingKey() {
     pendingKey_ = nullptr;
 }
 
-SDL_Rect SdlHost::pictureRect() const {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+SDL_Rect SdlHost::pictureRect(int w, int h) const {
     // The picture fills a 4:3 monitor whatever its pixel count.
     int pw = w, ph = w * kPictureAspectHeight / kPictureAspectWidth;
     if (ph > h) {
@@ -384,21 +429,23 @@ void SdlHost::setCaptured(bool captured) {
 }
 
 void SdlHost::handleMouseMotion(const SDL_MouseMotionEvent& motion) {
-    const SDL_Rect rect = pictureRect();
-    if (rect.w <= 0 || rect.h <= 0 || frame_.width <= 0)
+    const Frame& picture = shown_.picture;
+    if (!surface_ || picture.width <= 0)
         return;
-    // Window pixels to renderer pixels (they differ on high-density screens).
-    int windowW = 1, windowH = 1, outputW = 1, outputH = 1;
+    const SDL_Rect rect = pictureRect(surface_->w, surface_->h);
+    if (rect.w <= 0 || rect.h <= 0)
+        return;
+    // Window units to pixels (they differ on high-density screens).
+    int windowW = 1, windowH = 1;
     SDL_GetWindowSize(window_, &windowW, &windowH);
-    SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
-    const double toOutputX = double(outputW) / windowW, toOutputY = double(outputH) / windowH;
-    const double scaleX = double(frame_.width) / rect.w, scaleY = double(frame_.height) / rect.h;
+    const double toPixelsX = double(surface_->w) / windowW, toPixelsY = double(surface_->h) / windowH;
+    const double scaleX = double(picture.width) / rect.w, scaleY = double(picture.height) / rect.h;
     MouseDriver& mouse = machine_->mouse;
     if (captured_) {
         // Captured, the pointer moves with the hand at the window's scale and
         // can reach every line of the virtual screen.
-        mouseRemainderX_ += motion.xrel * toOutputX * scaleX;
-        mouseRemainderY_ += motion.yrel * toOutputY * scaleY;
+        mouseRemainderX_ += motion.xrel * toPixelsX * scaleX;
+        mouseRemainderY_ += motion.yrel * toPixelsY * scaleY;
         const int dx = static_cast<int>(std::trunc(mouseRemainderX_));
         const int dy = static_cast<int>(std::trunc(mouseRemainderY_));
         mouseRemainderX_ -= dx;
@@ -406,86 +453,72 @@ void SdlHost::handleMouseMotion(const SDL_MouseMotionEvent& motion) {
         mouse.move(dx, dy);
         return;
     }
-    // Free, the pointer stands where the host pointer is over the picture.
-    const Vga& vga = machine_->vga;
-    const int bytesPerLine = std::max(1, vga.crtc(0x13) * 2);
-    const int topLine = ((vga.crtc(0x0C) << 8) | vga.crtc(0x0D)) / bytesPerLine;
-    const int x = static_cast<int>((motion.x * toOutputX - rect.x) * scaleX);
-    const int y = static_cast<int>((motion.y * toOutputY - rect.y) * scaleY);
-    if (x < 0 || y < 0 || x >= frame_.width || y >= frame_.height)
+    // Free, the pointer stands where the host pointer is over the picture
+    // shown (whose top line the frame carries).
+    const int x = static_cast<int>((motion.x * toPixelsX - rect.x) * scaleX);
+    const int y = static_cast<int>((motion.y * toPixelsY - rect.y) * scaleY);
+    if (x < 0 || y < 0 || x >= picture.width || y >= picture.height)
         return;
-    mouse.setPosition(x, y + topLine);
+    mouse.setPosition(x, y + shown_.topLine);
 }
 
-void SdlHost::presentIfDue(bool force) {
-    const Vga& vga = machine_->vga;
-    const uint64_t version = vga.pictureVersion();
-    const uint64_t now = nowNs();
-    const double frameNs = 1e9 / std::max(1.0, vga.frameRateHz());
-    if (!force && !exposed_ && version == presentedVersion_)
+// Shows the newest latched frame, if there is one (a display that cannot keep
+// up thus skips frames), rewriting only the rows that changed.
+void SdlHost::present() {
+    const bool fresh = latch_.takeNewer(shown_);
+    if (!fresh && !redrawAll_)
         return;
-    if (!force && !exposed_ && now < lastPresentNs_ + static_cast<uint64_t>(frameNs))
+    if (shown_.picture.width <= 0)
         return;
-    vga.scanOut(frame_);
-    if (frame_.width <= 0 || frame_.height <= 0)
-        return;
-    if (!texture_ || textureWidth_ != frame_.width || textureHeight_ != frame_.height) {
-        if (texture_)
-            SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frame_.width,
-                                     frame_.height);
-        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-        textureWidth_ = frame_.width;
-        textureHeight_ = frame_.height;
+    if (!surface_) {
+        surface_ = SDL_GetWindowSurface(window_);
+        if (!surface_)
+            return;
+        redrawAll_ = true;
     }
-    SDL_UpdateTexture(texture_, nullptr, frame_.pixels.data(), frame_.width * 4);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    const SDL_Rect rect = pictureRect();
-    // Sharp scaling: enlarge by whole numbers with hard pixel edges, then
-    // smooth only the last fraction, so pixels keep even sizes and stay crisp.
-    const int factorX = std::max(1, (rect.w + frame_.width - 1) / frame_.width);
-    const int factorY = std::max(1, (rect.h + frame_.height - 1) / frame_.height);
-    SDL_Texture* source = texture_;
-    if (ensureScaledTexture(frame_.width * factorX, frame_.height * factorY)) {
-        SDL_SetRenderTarget(renderer_, scaled_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        SDL_SetRenderTarget(renderer_, nullptr);
-        source = scaled_;
+    const SDL_Rect rect = pictureRect(surface_->w, surface_->h);
+    if (rect.w <= 0 || rect.h <= 0)
+        return;
+    scaler_.setTarget(rect.w, rect.h);
+    const bool everything = redrawAll_;
+    redrawAll_ = false;
+
+    if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0)
+        return;
+    // 32-bit RGB windows take the picture straight; others through a copy.
+    const bool direct =
+        surface_->format->format == SDL_PIXELFORMAT_RGB888 || surface_->format->format == SDL_PIXELFORMAT_ARGB8888;
+    if (everything)
+        SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
+    auto* pixels = static_cast<uint8_t*>(surface_->pixels);
+    std::vector<RowSpan> spans;
+    if (direct) {
+        auto* target = reinterpret_cast<uint32_t*>(pixels + size_t(rect.y) * size_t(surface_->pitch)) + rect.x;
+        spans = scaler_.scale(shown_.picture, target, surface_->pitch / 4, everything);
+    } else {
+        staging_.resize(size_t(rect.w) * size_t(rect.h));
+        spans = scaler_.scale(shown_.picture, staging_.data(), rect.w, everything);
+        for (const RowSpan& span : spans)
+            SDL_ConvertPixels(rect.w, span.end - span.first, SDL_PIXELFORMAT_ARGB8888,
+                              staging_.data() + size_t(span.first) * size_t(rect.w), rect.w * 4,
+                              surface_->format->format,
+                              pixels + size_t(rect.y + span.first) * size_t(surface_->pitch) +
+                                  size_t(rect.x) * surface_->format->BytesPerPixel,
+                              surface_->pitch);
     }
-    SDL_RenderCopy(renderer_, source, nullptr, &rect);
-    SDL_RenderPresent(renderer_);
-    presentedVersion_ = version;
-    lastPresentNs_ = now;
-    exposed_ = false;
-}
-
-bool SdlHost::ensureScaledTexture(int width, int height) {
-    if (scaled_ && scaledWidth_ == width && scaledHeight_ == height)
-        return true;
-    if (scaled_)
-        SDL_DestroyTexture(scaled_);
-    scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!scaled_)
-        return false;
-    SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
-    scaledWidth_ = width;
-    scaledHeight_ = height;
-    return true;
-}
-
-void SdlHost::takeScreenshots() {
-    const std::time_t now = std::time(nullptr);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-    const std::string base = config_.title + "-" + stamp;
-    Frame picture;
-    machine_->vga.scanOut(picture);
-    Frame whole;
-    machine_->vga.renderPlanes(whole, picture.width, kVirtualScreenLines, 0, std::max(1, picture.width / 8));
-    const bool ok = writePng(base + ".png", picture) && writePng(base + "-virtual.png", whole);
-    std::fprintf(stderr, "%s: %s %s.png and %s-virtual.png\n", config_.title.c_str(), ok ? "saved" : "could not save",
-                 base.c_str(), base.c_str());
+    if (SDL_MUSTLOCK(surface_))
+        SDL_UnlockSurface(surface_);
+    framesPresented_.fetch_add(1, std::memory_order_relaxed);
+    if (everything) {
+        SDL_UpdateWindowSurface(window_);
+        return;
+    }
+    if (spans.empty())
+        return;
+    std::vector<SDL_Rect> rects;
+    for (const RowSpan& span : spans)
+        rects.push_back({rect.x, rect.y + span.first, rect.w, span.end - span.first});
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
 }
 
 }  // namespace vx

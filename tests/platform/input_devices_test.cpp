@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
 
@@ -30,6 +35,75 @@ TEST(Keyboard, MaskedInterruptLeavesKeysToTheControllerPort) {
     EXPECT_EQ(keyboard.in(0x60), 0x81);
     EXPECT_EQ(keyboard.in(0x64) & 1, 0);
     EXPECT_EQ(keyboard.in(0x60), 0x81) << "the port keeps its last byte";
+}
+
+// The host sets the shift flags as keys go down and up; the program reads them
+// whenever its loop gets there.
+struct ShiftTapCase {
+    const char* name;
+    std::vector<uint16_t> hostStates;  // flags set one after the other before the first read
+    uint16_t firstRead;
+    uint16_t secondRead;
+};
+
+const ShiftTapCase kShiftTapCases[] = {
+    {"right_ctrl_tapped", {shift::kCtrl | shift::kRightCtrl, 0}, shift::kCtrl | shift::kRightCtrl, 0},
+    {"right_alt_tapped", {shift::kAlt | shift::kRightAlt, 0}, shift::kAlt | shift::kRightAlt, 0},
+    {"both_tapped_one_after_the_other",
+     {shift::kCtrl | shift::kRightCtrl, 0, shift::kAlt | shift::kRightAlt, 0},
+     shift::kCtrl | shift::kRightCtrl | shift::kAlt | shift::kRightAlt,
+     0},
+    {"right_ctrl_held",
+     {shift::kCtrl | shift::kRightCtrl},
+     shift::kCtrl | shift::kRightCtrl,
+     shift::kCtrl | shift::kRightCtrl},
+    {"released_while_another_is_held",
+     {shift::kRightAlt | shift::kAlt, shift::kRightAlt | shift::kAlt | shift::kRightCtrl | shift::kCtrl,
+      shift::kRightAlt | shift::kAlt},
+     shift::kRightAlt | shift::kAlt | shift::kRightCtrl | shift::kCtrl,
+     shift::kRightAlt | shift::kAlt},
+    {"nothing", {0}, 0, 0},
+};
+
+class ShiftTap : public ::testing::TestWithParam<ShiftTapCase> {};
+
+TEST_P(ShiftTap, APressReleasedBeforeAReadIsReportedHeldOnce) {
+    Keyboard keyboard;
+    for (uint16_t flags : GetParam().hostStates)
+        keyboard.setShiftFlags(flags);
+    EXPECT_EQ(keyboard.shiftFlags(), GetParam().firstRead);
+    EXPECT_EQ(keyboard.shiftFlags(), GetParam().secondRead);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ShiftTap, ::testing::ValuesIn(kShiftTapCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Keyboard, MakeAndBreakCodesFromTheHostThreadArriveInOrder) {
+    Keyboard keyboard;
+    keyboard.setBiosDelivery(false);
+    constexpr int kKeys = 500;
+    std::atomic<int> read{0};
+    std::thread host([&] {
+        for (int i = 0; i < kKeys; ++i) {
+            keyboard.pushControllerByte(uint8_t(i & 0x7F));
+            keyboard.pushControllerByte(uint8_t((i & 0x7F) | 0x80));
+            // The controller holds only a few bytes: wait until these are read.
+            while (read.load() < 2 * (i + 1))
+                std::this_thread::yield();
+        }
+    });
+    std::vector<uint8_t> got;
+    while (got.size() < 2 * kKeys) {
+        if (keyboard.in(0x64) & 1) {
+            got.push_back(keyboard.in(0x60));
+            read.store(int(got.size()));
+        }
+    }
+    host.join();
+    for (int i = 0; i < kKeys; ++i) {
+        ASSERT_EQ(got[size_t(2 * i)], i & 0x7F) << "key " << i;
+        ASSERT_EQ(got[size_t(2 * i + 1)], (i & 0x7F) | 0x80) << "key " << i;
+    }
 }
 
 TEST(MouseDriver, PositionStaysWithinTheRangesSet) {
