@@ -49,6 +49,21 @@ class ByteReader {
 
     void skip(size_t count) { position_ += std::min(count, remaining()); }
 
+    // For layouts at fixed offsets; the reading position stays where it is.
+    // Copies what the image holds of `count` bytes at `offset` into `out` and
+    // returns how many that were; the bytes of `out` beyond those keep what
+    // they held.
+    size_t copyAt(size_t offset, void* out, size_t count) const {
+        if (offset >= bytes_.size())
+            return 0;
+        const size_t taken = std::min(count, bytes_.size() - offset);
+        std::memcpy(out, bytes_.data() + offset, taken);
+        return taken;
+    }
+    // The byte at `offset`, or `missing` past the end.
+    uint8_t byteAt(size_t offset, uint8_t missing) const { return offset < bytes_.size() ? bytes_[offset] : missing; }
+    size_t size() const { return bytes_.size(); }
+
   private:
     std::span<const uint8_t> bytes_;
     size_t position_ = 0;

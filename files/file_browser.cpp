@@ -108,15 +108,6 @@ uint8_t fileClassOfName(const char* dosName) {
     return kDriveAbsent;
 }
 
-void listedName(const char* dosName, char out[kFileNameBytes]) {
-    size_t i = 0;
-    for (; i < kFileNameBytes - 1 && dosName[i] != '\0'; ++i) {
-        const char c = dosName[i];
-        out[i] = (i > 0 && c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-    }
-    out[i] = '\0';
-}
-
 void pointDiskTransferArea(Tracker& t) {
     t.pc.dos.setDiskTransferArea(&t.browser.searchRecord);
 }

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 
+#include "files/listed_name.h"
 #include "platform/dos_search.h"
 
 namespace vx {
@@ -17,8 +18,6 @@ enum FileClass : uint8_t {
     kDirectory = 0x10,
     kDrivePresent = 0x30,
 };
-
-constexpr int kFileNameBytes = 13;  // "NAME.EXT" and a zero byte
 
 struct FileListEntry {
     uint8_t fileClass = kDriveAbsent;
@@ -49,8 +48,6 @@ struct BrowserState {
 // The class a file is listed with, by the extension in its DOS name, or
 // kDriveAbsent for a file that is not listed at all.
 uint8_t fileClassOfName(const char* dosName);
-// The name as the list shows it: every letter after the first in lower case.
-void listedName(const char* dosName, char out[kFileNameBytes]);
 
 // Points DOS's disk transfer area at the browser's search record.
 void pointDiskTransferArea(Tracker& t);

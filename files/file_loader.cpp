@@ -2,17 +2,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "editors/instrument_editor.h"
 #include "editors/pattern_editor.h"
 #include "editors/pattern_table.h"
 #include "editors/undo_commands.h"
-#include "files/hsc_import.h"
+#include "files/file_image.h"
 #include "files/instrument_file.h"
-#include "files/module_file.h"
-#include "files/rad_import.h"
-#include "files/sadt_import.h"
+#include "files/module_format.h"
 #include "screen/status_line.h"
+#include "shell/clear_song.h"
 #include "shell/dialogs.h"
 #include "shell/play_commands.h"
 #include "shell/recovery_copy.h"
@@ -24,35 +24,42 @@ namespace vx {
 
 namespace {
 
-constexpr char kLoadingModuleMessage[] = "Loading Adlibmodule...          ";
-constexpr char kModuleLoadedMessage[] = "Module has been loaded.         ";
-static_assert(sizeof kLoadingModuleMessage - 1 == kStatusLength && sizeof kModuleLoadedMessage - 1 == kStatusLength);
+// What the status line says while a song of each kind is read and after.
+struct SongLoadMessages {
+    LoadedFileKind kind;
+    const char* reading;  // nullptr: nothing while reading
+    const char* loaded;
+};
 
-constexpr uint32_t kSignatureOffset = 1062;
-constexpr size_t kSignatureCompared = 8;  // the ninth signature byte has never been looked at
-constexpr size_t kVersionIndex = 9;       // within the ten bytes read at kSignatureOffset
-constexpr char kSignature[] = "DrAVeNToR";
+constexpr SongLoadMessages kSongLoadMessages[] = {
+    {LoadedFileKind::module, "Loading Adlibmodule...          ", "Module has been loaded.         "},
+    {LoadedFileKind::radSong, "Converting RAD-Adlib-Module...  ", "RAD-Module loaded!              "},
+    {LoadedFileKind::sadtSong, "Loading Surprise-Adlib-Module...", "SAdT-Tune loaded!               "},
+    {LoadedFileKind::hscSong, nullptr, "HSC-Tune has been loaded!       "},
+};
 
-// Reads `count` bytes at `offset`; what the file does not hold stays zero.
-void readAt(Dos& dos, int handle, uint32_t offset, uint8_t* out, uint16_t count) {
-    std::fill(out, out + count, uint8_t(0));
-    if (!dos.seek(handle, offset))
-        return;
-    uint8_t bytes[16] = {};
-    const int32_t got = dos.read(handle, bytes, count);
-    if (got > 0)
-        std::copy(bytes, bytes + std::min<int32_t>(got, count), out);
+constexpr bool statusLengthsRight() {
+    for (const SongLoadMessages& messages : kSongLoadMessages)
+        if ((messages.reading && std::char_traits<char>::length(messages.reading) != kStatusLength) ||
+            std::char_traits<char>::length(messages.loaded) != kStatusLength)
+            return false;
+    return true;
+}
+static_assert(statusLengthsRight());
+
+const SongLoadMessages* messagesFor(LoadedFileKind kind) {
+    for (const SongLoadMessages& messages : kSongLoadMessages)
+        if (messages.kind == kind)
+            return &messages;
+    return nullptr;
 }
 
-FileMarks readMarks(Dos& dos, int handle) {
-    FileMarks marks;
-    readAt(dos, handle, 0, marks.start, sizeof marks.start);
-    readAt(dos, handle, kSignatureOffset, marks.signature, sizeof marks.signature);
-    return marks;
-}
-
-bool startsWith(const uint8_t* bytes, const char* text) {
-    return std::memcmp(bytes, text, std::strlen(text)) == 0;
+void showPadded(Tracker& t, const char* text) {
+    char message[kStatusLength + 1];
+    std::memset(message, ' ', kStatusLength);
+    std::memcpy(message, text, std::min<size_t>(std::strlen(text), kStatusLength));
+    message[kStatusLength] = '\0';
+    showStatus(t, message);
 }
 
 bool songPlaying(Tracker& t) {
@@ -60,35 +67,38 @@ bool songPlaying(Tracker& t) {
     return t.play.playing != 0;
 }
 
-void readModuleIntoSong(Tracker& t, int handle) {
+// A song of any kind the tracker reads, in place of the one in memory.
+void loadSong(Tracker& t, LoadedFileKind kind, const FileImage& file) {
+    const SongLoadMessages& messages = *messagesFor(kind);
     if (!songLoadGuard(t))
         return;
-    stopPlay(t);
-    showStatus(t, kLoadingModuleMessage);
-    // A header that cannot be read leaves the song as it was.
-    if (readModuleFile(t.pc.dos, handle, t.song).status != ModuleReadStatus::loaded)
+    const SongRefusal refusal = songRefusal(kind, file.bytes);
+    if (refusal != SongRefusal::none) {
+        if (const char* message = refusalMessage(refusal))
+            showPadded(t, message);
         return;
-    setPlaybackDefaults(t);
+    }
+    if (kind == LoadedFileKind::module && file.failed && file.bytes.size() < module_layout::kHeaderBytes) {
+        // DOS failed before the header was read: play stops, the song stays.
+        stopPlay(t);
+        showStatus(t, messages.reading);
+        return;
+    }
+    clearSong(t);  // stops play before the song is touched
+    if (messages.reading)
+        showStatus(t, messages.reading);
+    const SongImport imported = importSong(kind, file.bytes, t.song);
+    {
+        // Not playing now: the timer takes the rate when play starts.
+        InterruptsDisabled guard(t.pc.interruptFlag());
+        t.play.speed = imported.speed;
+        t.play.playRate = imported.playRate;
+    }
     finishSongLoad(t);
-    showStatus(t, kModuleLoadedMessage);
+    showStatus(t, messages.loaded);
 }
 
 }  // namespace
-
-LoadedFileKind recogniseFile(const char* name, const FileMarks& marks) {
-    if (std::strstr(name, ".hsc"))
-        return LoadedFileKind::hscSong;
-    if (startsWith(marks.start, "SAdT"))
-        return LoadedFileKind::sadtSong;
-    if (startsWith(marks.start + 4, "by R"))
-        return LoadedFileKind::radSong;
-    if (std::memcmp(marks.signature, kSignature, kSignatureCompared) == 0) {
-        const uint8_t version = marks.signature[kVersionIndex];
-        return version == kPlainModuleVersion || version == kPackedModuleVersion ? LoadedFileKind::module
-                                                                                 : LoadedFileKind::unknownModule;
-    }
-    return LoadedFileKind::instrumentFile;
-}
 
 bool songLoadGuard(Tracker& t) {
     if (t.song.edited && (ask(t, kTuneEditedQuestion) & 0xFF) != 0)
@@ -114,27 +124,14 @@ void loadFile(Tracker& t) {
     const int handle = dos.open(t.fields.filename);
     if (handle < 0)
         return;
-
-    switch (recogniseFile(t.fields.filename, readMarks(dos, handle))) {
-        case LoadedFileKind::module:
-            readModuleIntoSong(t, handle);
-            break;
-        case LoadedFileKind::instrumentFile:
-            readInstrumentFile(t, handle);
-            break;
-        case LoadedFileKind::hscSong:
-            importHscSong(t, handle);
-            break;
-        case LoadedFileKind::sadtSong:
-            importSadtSong(t, handle);
-            break;
-        case LoadedFileKind::radSong:
-            importRadSong(t, handle);
-            break;
-        case LoadedFileKind::unknownModule:
-            break;
-    }
+    const FileImage file = readFileImage(dos, handle, kLoadedFileReadLimit);
     dos.close(handle);
+
+    const LoadedFileKind kind = recogniseFile(t.fields.filename, file.bytes);
+    if (kind == LoadedFileKind::instrumentFile)
+        readInstrumentFile(t, file.bytes);
+    else if (messagesFor(kind))
+        loadSong(t, kind, file);
 
     if (wasPlaying && !songPlaying(t)) {
         if (t.play.playMode == PlayMode::Pattern)

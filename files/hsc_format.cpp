@@ -1,9 +1,10 @@
 #include "files/hsc_format.h"
 
-#include "files/tempo_commands.h"
-
 #include <algorithm>
 #include <array>
+
+#include "files/byte_reader.h"
+#include "files/tempo_commands.h"
 
 namespace vx {
 namespace {
@@ -63,30 +64,29 @@ TrackerCommand convertCommand(uint8_t e) {
     }
 }
 
-// A bounds-checked view of the file: whatever lies past its end reads as 0,
-// which is an empty cell, a zero register byte, an unused order entry.
-struct FileBytes {
-    std::span<const uint8_t> bytes;
-    uint8_t at(size_t offset) const { return offset < bytes.size() ? bytes[offset] : 0; }
-};
+// Whatever lies past the end of the file reads as 0, which is an empty cell,
+// a zero register byte, an unused order entry.
+uint8_t at(const ByteReader& file, size_t offset) {
+    return file.byteAt(offset, 0);
+}
 
-void readInstruments(const FileBytes& file, Song& song) {
+void readInstruments(const ByteReader& file, Song& song) {
     for (int n = 0; n < kInstrumentsRead; ++n) {
         const size_t record = size_t(n) * kInstrumentRecordBytes;
         for (size_t i = 0; i < kRecordOrder.size(); ++i)
-            song.instruments[n].registers[kRecordOrder[i]] = file.at(record + i);
+            song.instruments[n].registers[kRecordOrder[i]] = at(file, record + i);
     }
 }
 
 // Returns H, the highest pattern the song plays.
-int readOrderList(const FileBytes& file, Song& song) {
-    const size_t entriesRead = std::min<size_t>(
-        kOrderListEntries, file.bytes.size() > kOrderListOffset ? file.bytes.size() - kOrderListOffset : 0);
+int readOrderList(const ByteReader& file, Song& song) {
+    const size_t entriesRead =
+        std::min<size_t>(kOrderListEntries, file.size() > kOrderListOffset ? file.size() - kOrderListOffset : 0);
     int length = 0;
     int highest = 0;
     bool ended = false;
     for (size_t i = 0; i < entriesRead; ++i) {
-        const uint8_t entry = file.at(kOrderListOffset + i);
+        const uint8_t entry = at(file, kOrderListOffset + i);
         // Entries past the end mark (often FFh) would name patterns the song lacks.
         song.orderTable[i] = entry < kPatternCount ? entry : 0;
         if (entry > kLastPlayedPattern)
@@ -101,15 +101,15 @@ int readOrderList(const FileBytes& file, Song& song) {
     return highest;
 }
 
-void readPatterns(const FileBytes& file, int highest, Song& song) {
+void readPatterns(const ByteReader& file, int highest, Song& song) {
     for (int p = 0; p <= highest; ++p) {
         const size_t start = kPatternsOffset + size_t(p) * kPatternRecordBytes;
-        if (start >= file.bytes.size())
+        if (start >= file.size())
             return;  // a read that returns nothing ends the patterns
         for (int row = 0; row < kRowsPerPattern; ++row) {
             for (int track = 0; track < kTrackCount; ++track) {
                 const size_t cell = start + size_t(row * kTrackCount + track) * 2;
-                song.setEvent(p, row, track, convertHscCell(file.at(cell), file.at(cell + 1)));
+                song.setEvent(p, row, track, convertHscCell(at(file, cell), at(file, cell + 1)));
             }
         }
     }
@@ -180,7 +180,7 @@ Event convertHscCell(uint8_t note, uint8_t command) {
 void readHscSong(std::span<const uint8_t> bytes, Song& song) {
     clearSongData(song);
     resetInstruments(song);
-    const FileBytes file{bytes};
+    const ByteReader file(bytes);
     readInstruments(file, song);
     const int highest = readOrderList(file, song);
     readPatterns(file, highest, song);

@@ -1,40 +1,19 @@
 #pragma once
-#include <array>
-#include <cstddef>
 #include <cstdint>
 #include <span>
 
-#include "song/song.h"
+#include "files/instrument_format.h"
 
 namespace vx {
 
 struct Tracker;
 
-// The tracker's own instrument file: the eleven register bytes, modulator and
-// carrier side by side per register group, then C0h and a zero.
-constexpr size_t kInstrumentFileBytes = 12;
-using InstrumentFileImage = std::array<uint8_t, kInstrumentFileBytes>;
-
-// Besides its own layout the reader knows two foreign ones by a marker: "AIE"
-// at offset 20 (34 bytes used) and "SCRI" at offset 76 (80 bytes used).
-enum class InstrumentFileLayout : uint8_t { own, aie, scri };
-// The most of a file that any layout reads.
-constexpr size_t kInstrumentFileReadLimit = 80;
-
-struct InstrumentFileContents {
-    InstrumentFileLayout layout = InstrumentFileLayout::own;
-    uint8_t registers[kInstrumentRegisterCount] = {};  // in the instrument's own order
-};
-
-InstrumentFileImage encodeInstrumentFile(const Instrument& instrument);
-// Any bytes at all are taken: a file too short for its layout supplies zeros
-// for the bytes it lacks, and a file of no known layout is read as an own one.
-InstrumentFileContents decodeInstrumentFile(std::span<const uint8_t> file);
-
 // The instrument reader of the file loader: fills the current instrument
-// from a file the loader has opened (whatever its position) and names it
-// after the file name field. Play goes on; the edited flag is left alone.
+// from a file the loader has opened (whatever its position), or from the
+// image of it the loader has read, and names it after the file name field.
+// Play goes on; the edited flag is left alone.
 void readInstrumentFile(Tracker& t, int handle);
+void readInstrumentFile(Tracker& t, std::span<const uint8_t> file);
 
 // Writes the current instrument to the name in the file name field (its
 // extension and the overwrite question are the caller's), so that a failed

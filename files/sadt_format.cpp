@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "files/byte_reader.h"
 #include "files/module_format.h"
 
 namespace vx {
@@ -79,21 +80,24 @@ uint8_t convertParameter(ParameterRule rule, uint8_t p) {
     return 0;
 }
 
-uint8_t byteAt(std::span<const uint8_t> file, size_t offset) {
-    return offset < file.size() ? file[offset] : 0;
+// Bytes the file lacks read as zero.
+uint8_t byteAt(const ByteReader& file, size_t offset) {
+    return file.byteAt(offset, 0);
 }
 
-uint16_t u16At(std::span<const uint8_t> file, size_t offset) {
-    return uint16_t(byteAt(file, offset) | byteAt(file, offset + 1) << 8);
+uint16_t u16At(const ByteReader& file, size_t offset) {
+    uint8_t bytes[2] = {};
+    file.copyAt(offset, bytes, sizeof bytes);
+    return uint16_t(bytes[0] | bytes[1] << 8);
 }
 
 // Copies what the file holds of `count` bytes at `offset`; the rest is zero.
-void copyAt(std::span<const uint8_t> file, size_t offset, uint8_t* out, size_t count) {
-    for (size_t i = 0; i < count; ++i)
-        out[i] = byteAt(file, offset + i);
+void copyAt(const ByteReader& file, size_t offset, uint8_t* out, size_t count) {
+    std::fill(out, out + count, uint8_t(0));
+    file.copyAt(offset, out, count);
 }
 
-void readInstruments(std::span<const uint8_t> file, Song& song) {
+void readInstruments(const ByteReader& file, Song& song) {
     // Register bytes in file order, and where each goes.
     constexpr InstrumentByte kTargets[kInstrumentRegisterCount] = {kC0,    kMod20, kCar20, kMod60, kCar60, kMod80,
                                                                    kCar80, kModE0, kCarE0, kMod40, kCar40};
@@ -110,7 +114,7 @@ void readInstruments(std::span<const uint8_t> file, Song& song) {
     }
 }
 
-void readTrack(std::span<const uint8_t> file, int track, Song& song, int pattern, int channel) {
+void readTrack(const ByteReader& file, int track, Song& song, int pattern, int channel) {
     const size_t start = kTracks + size_t(track - 1) * kTrackBytes;
     for (int row = 0; row < kRowsPerPattern; ++row) {
         uint8_t bytes[kEventBytes];
@@ -122,7 +126,7 @@ void readTrack(std::span<const uint8_t> file, int track, Song& song, int pattern
 }  // namespace
 
 uint8_t sadtVersion(std::span<const uint8_t> file) {
-    return byteAt(file, kVersion);
+    return byteAt(ByteReader(file), kVersion);
 }
 
 Event convertSadtEvent(const uint8_t* bytes) {
@@ -146,7 +150,8 @@ uint8_t sadtPlayRate(uint16_t tempo) {
     return uint8_t(std::clamp(2 * int(tempo) / 5, kLowestRate, kHighestRate));
 }
 
-uint8_t convertSadtSong(std::span<const uint8_t> file, Song& song) {
+uint8_t convertSadtSong(std::span<const uint8_t> bytes, Song& song) {
+    const ByteReader file(bytes);
     readInstruments(file, song);
 
     copyAt(file, kOrderTable, song.orderTable, kOrderTableSize);
