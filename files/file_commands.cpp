@@ -14,6 +14,7 @@
 #include "screen/status_line.h"
 #include "screen/text.h"
 #include "shell/dialogs.h"
+#include "shell/input_dispatch.h"
 #include "shell/recovery_copy.h"
 #include "shell/text_fields.h"
 #include "shell/tracker.h"
@@ -101,6 +102,17 @@ void saveModule(Tracker& t, ModuleVariant variant) {
     showSaveOutcome(t, saveModuleFile(t.pc.dos, t.fields.filename, t.song, variant, progress), variant);
 }
 
+// What a click on a file's line does: its name into the file name field, then the loader.
+void loadListedFile(Tracker& t, const char* name) {
+    fillRect(t, kFilenameFrameX, kFilenameFrameY, kFilenameFrameWidth, kFilenameFrameHeight, 0, kPicturePlanes);
+    drawCellText(t, kFilenameTextLine, kFilenameByteColumn, name);
+    std::memcpy(t.fields.filename, name, kFileNameBytes);
+    TextField& field = t.fields.fields[kFilenameField];
+    field.length = uint8_t(std::strlen(name));
+    field.cursor = std::min(field.cursor, field.length);
+    loadFile(t);
+}
+
 }  // namespace
 
 bool putExtension(char name[kTextBytes], const char* extension) {
@@ -181,13 +193,39 @@ void clickListLine(Tracker& t, int row) {
         default:
             break;
     }
-    fillRect(t, kFilenameFrameX, kFilenameFrameY, kFilenameFrameWidth, kFilenameFrameHeight, 0, kPicturePlanes);
-    drawCellText(t, kFilenameTextLine, kFilenameByteColumn, entry.name);
-    std::memcpy(t.fields.filename, entry.name, kFileNameBytes);
-    TextField& field = t.fields.fields[kFilenameField];
-    field.length = uint8_t(std::strlen(entry.name));
-    field.cursor = std::min(field.cursor, field.length);
-    loadFile(t);
+    loadListedFile(t, entry.name);
+}
+
+void openFileAtStart(Tracker& t, const std::string& dosName) {
+    char name[kFileNameBytes] = {};
+    if (dosName.size() < kFileNameBytes)
+        listedName(dosName.c_str(), name);
+    const int handle = name[0] != '\0' ? t.pc.dos.open(name) : -1;
+    if (handle < 0) {
+        showStatus(t, kUnableToOpenMessage);
+        return;
+    }
+    t.pc.dos.close(handle);
+
+    // Its line of the list, in the mode that lists it, in sight.
+    BrowserState& browser = t.browser;
+    for (uint16_t i = kDriveSlots; i < browser.fullCount; ++i) {
+        const FileListEntry& entry = browser.full[i];
+        if (std::strcmp(entry.name, name) != 0)
+            continue;
+        const bool instrument = entry.fileClass == kInstrumentFile;
+        if (instrument != (t.input.browserMode == BrowserMode::Instruments))
+            switchBrowserMode(t);
+        for (uint16_t d = 0; d < browser.displayCount; ++d) {
+            if (browser.display[d] != i)
+                continue;
+            const int lastTop = std::max(0, int(browser.displayCount) - kVisibleListLines);
+            browser.topLine = uint16_t(std::min<int>(d, lastTop));
+            drawList(t);
+        }
+        break;
+    }
+    loadListedFile(t, name);
 }
 
 }  // namespace vx

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "song/song.h"
 
 namespace vx {
@@ -17,6 +19,12 @@ void fileListDown(Tracker& t);
 void switchBrowserLists(Tracker& t);
 // A press on a visible line (0..7) of the file list.
 void clickListLine(Tracker& t, int row);
+// A file given when the program starts, by its DOS name in the current
+// directory, opened as a click on its line would open it: the list turns to
+// the mode that lists it and shows its line, the name goes into the file name
+// field, the loader reads it. An empty name (no such file, or none that may
+// be opened) or a file that cannot be opened shows "Unable to open file.".
+void openFileAtStart(Tracker& t, const std::string& dosName);
 
 // Shared by the save commands.
 

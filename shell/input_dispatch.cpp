@@ -29,28 +29,6 @@ void cyclePatternScope(Tracker& t) {
     drawButton(t, button);
 }
 
-// Modules <-> instruments: the save buttons that fit the mode, and the file
-// name and list position each mode keeps for itself.
-void switchBrowserMode(Tracker& t) {
-    const bool toInstruments = t.input.browserMode == BrowserMode::Modules;
-    t.input.browserMode = toInstruments ? BrowserMode::Instruments : BrowserMode::Modules;
-    MainButtons& buttons = t.layout.buttons;
-    buttons[kButtonBrowserMode].label = toInstruments ? kInstrumentsLabel : kModulesLabel;
-    buttons[kButtonSaveTune].setDisabled(toInstruments);
-    buttons[kButtonSavePacked].setDisabled(toInstruments);
-    buttons[kButtonSaveInstrument].setDisabled(!toInstruments);
-    for (MainButton n : {kButtonSaveInstrument, kButtonSaveTune, kButtonSavePacked})
-        drawButton(t, buttons[n]);
-    waitRetrace(t);
-    drawButton(t, buttons[kButtonBrowserMode]);
-
-    FilenameField& kept = t.input.otherModeFilename;
-    std::swap(kept.text, t.fields.filename);
-    std::swap(kept.field, t.fields.fields[kFilenameField]);
-    drawTextFieldWithoutCursor(t, kFilenameField);
-    switchBrowserLists(t);
-}
-
 // What a main button does when the left button goes down on it (and again
 // while it is held), and when it comes up over it.
 constexpr std::array<Command, kMainButtonCount> makePressCommands() {
@@ -95,6 +73,28 @@ bool contains(const Button& button, int x, int y) {
 }
 
 }  // namespace
+
+// Modules <-> instruments: the save buttons that fit the mode, and the file
+// name and list position each mode keeps for itself.
+void switchBrowserMode(Tracker& t) {
+    const bool toInstruments = t.input.browserMode == BrowserMode::Modules;
+    t.input.browserMode = toInstruments ? BrowserMode::Instruments : BrowserMode::Modules;
+    MainButtons& buttons = t.layout.buttons;
+    buttons[kButtonBrowserMode].label = toInstruments ? kInstrumentsLabel : kModulesLabel;
+    buttons[kButtonSaveTune].setDisabled(toInstruments);
+    buttons[kButtonSavePacked].setDisabled(toInstruments);
+    buttons[kButtonSaveInstrument].setDisabled(!toInstruments);
+    for (MainButton n : {kButtonSaveInstrument, kButtonSaveTune, kButtonSavePacked})
+        drawButton(t, buttons[n]);
+    waitRetrace(t);
+    drawButton(t, buttons[kButtonBrowserMode]);
+
+    FilenameField& kept = t.input.otherModeFilename;
+    std::swap(kept.text, t.fields.filename);
+    std::swap(kept.field, t.fields.fields[kFilenameField]);
+    drawTextFieldWithoutCursor(t, kFilenameField);
+    switchBrowserLists(t);
+}
 
 ButtonList currentButtonList(Tracker& t) {
     return t.input.currentList.empty() ? ButtonList(t.layout.buttons) : t.input.currentList;

@@ -51,6 +51,10 @@ void refreshFileListHover(Tracker& t);
 // A key of the main screen.
 void keyDispatch(Tracker& t, BiosKey key);
 
+// The "@ Modules" button: the browser turns to the other mode, with the save
+// buttons, file name and list position that mode keeps for itself.
+void switchBrowserMode(Tracker& t);
+
 // The first enabled button of the list whose box, edges included, holds the
 // point; kNoButton when none. The press phase presses it, the release phase
 // raises it and decides whether its release command is due.

@@ -1,4 +1,7 @@
 #pragma once
+#include <optional>
+#include <string>
+
 #include "editors/block_operations.h"
 #include "editors/undo_history.h"
 #include "files/file_browser.h"
@@ -22,9 +25,10 @@ namespace vx {
 struct Tracker : Player, Screen {
     explicit Tracker(Machine& machine) : OnMachine(machine), Player(machine), Screen(machine) {}
 
-    // The program: start-up, main loop, shutdown. Returns the exit code that
-    // DOS was asked to terminate with.
-    int run();
+    // The program: start-up, the file given when it was started (a DOS name
+    // in the start directory, see openFileAtStart), main loop, shutdown.
+    // Returns the exit code that DOS was asked to terminate with.
+    int run(const std::optional<std::string>& startFile = std::nullopt);
 
     ShellState shell;
     EditorState editor;
@@ -40,5 +44,7 @@ struct Tracker : Player, Screen {
 
 // The program's entry, for both hosts.
 int runVorbix(Machine& machine);
+// The same, opening a file of the start directory after start-up.
+int runVorbixOpening(Machine& machine, const std::string& startFileDosName);
 
 }  // namespace vx

@@ -1,12 +1,13 @@
-// vxm info SONG: what a Vorbix module holds, in brief.
+// vxm info SONG: what a song the tracker loads holds, in brief.
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
-#include "files/module_format.h"
 #include "files/song_info.h"
 #include "platform/cp437.h"
+#include "tools/core/song_file.h"
 #include "tools/core/song_render.h"
 #include "tools/vxm_verbs.h"
 
@@ -17,9 +18,11 @@ namespace {
 constexpr const char* kUsage =
     "usage: vxm info SONG\n"
     "\n"
-    "Prints a Vorbix module's name, author, length, the patterns its pattern table\n"
-    "plays, the instruments those patterns use, and how long one pass through the\n"
-    "song lasts (see 'vxm render --help' for what a pass is).\n";
+    "Prints what the tracker makes of SONG (a Vorbix module, a RAD, SAdT or HSC\n"
+    "song, known as the tracker knows them): the format it came from, its name,\n"
+    "author, length, the patterns its pattern table plays, the instruments those\n"
+    "patterns use, and how long one pass through the song lasts (see\n"
+    "'vxm render --help' for what a pass is).\n";
 
 std::string text(const std::string& cp437) {
     return cp437ToUtf8(cp437);
@@ -37,22 +40,21 @@ int runInfo(const std::vector<std::string>& args) {
         return 2;
     }
     try {
-        const std::vector<uint8_t> file = readWholeFile(args[0]);
-        Song song{};
-        PatternMemory patterns;
-        patterns.attachTo(song);
-        const ModuleReadResult result = readModule(file, song);
-        if (result.status != ModuleReadStatus::loaded)
-            throw SongRenderError(result.status == ModuleReadStatus::notModule
-                                      ? "not a Vorbix module"
-                                      : "a Vorbix module of a version this tool does not read");
-        const SongInfo info = summarizeSong(song);
-        const uint64_t samples = measureSongSamples(file);
-        const double seconds = double(samples) / kOplSampleRate;
+        const SongFile file = readSongFile(args[0]);
+        // The song as the tracker holds it after loading, and one pass of it.
+        SongRenderer renderer(file, {1, 0}, ChipKind::Silent);
+        const std::string note = endedEarlyNote(file, renderer.imported());
+        if (!note.empty())
+            std::fprintf(stderr, "vxm info: warning: %s\n", note.c_str());
+        const SongInfo info = summarizeSong(renderer.song());
+        std::vector<int16_t> scratch(1 << 14);
+        while (renderer.render(scratch.data(), scratch.size()) > 0) {
+        }
+        const double seconds = double(renderer.position()) / kOplSampleRate;
 
         std::printf("name:        %s\n", text(info.name).c_str());
         std::printf("author:      %s\n", text(info.author).c_str());
-        std::printf("format:      %s module\n", result.version == 0x11 ? "packed" : "plain");
+        std::printf("format:      %s\n", sourceFormatName(renderer.imported()).c_str());
         std::printf("length:      %d pattern table entries\n", info.songLength);
         std::printf("patterns:    %zu used:", info.patternsUsed.size());
         for (int p : info.patternsUsed)
@@ -63,6 +65,9 @@ int runInfo(const std::vector<std::string>& args) {
         std::printf("duration:    %d:%02d.%d (one pass)\n", int(seconds) / 60, int(seconds) % 60,
                     int(seconds * 10) % 10);
         return 0;
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "vxm info: out of memory\n");
+        return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vxm info: %s\n", e.what());
         return 1;

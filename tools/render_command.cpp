@@ -1,9 +1,10 @@
-// vxm render INPUT OUTPUT [options]: plays a Vorbix module, a register log or a VGM
-// through the emulated YM3812 and writes audio, a register log or a VGM.
+// vxm render INPUT OUTPUT [options]: plays a song the tracker loads, a register log or
+// a VGM through the emulated YM3812 and writes audio, a register log or a VGM.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,9 @@
 #include "platform/register_log.h"
 #include "platform/vgm.h"
 #include "tools/audio_output.h"
+#include "tools/core/song_file.h"
 #include "tools/core/song_render.h"
+#include "tools/log_length.h"
 #include "tools/render_progress.h"
 #include "tools/vxm_verbs.h"
 
@@ -24,20 +27,27 @@ constexpr const char* kUsage =
     "usage: vxm render INPUT OUTPUT [--rate 44100|48000] [--seconds N | --loops N] [--fade S]\n"
     "\n"
     "Plays INPUT through the emulated YM3812 and writes OUTPUT.\n"
-    "  INPUT      a Vorbix module (.vxm), a register log (.log) or a VGM file with\n"
-    "             YM3812 writes (.vgm)\n"
+    "  INPUT      a song the tracker loads: a Vorbix module (.vxm, plain or packed), a\n"
+    "             RAD song (version 10h), a SAdT song (.sa2, version 9) or a HSC song\n"
+    "             (.hsc), known as the tracker knows them (the name, then the contents);\n"
+    "             or a register log (.log) or a VGM file with YM3812 writes (.vgm)\n"
     "  OUTPUT     .wav or .flac: mono 16-bit audio, at the chip's 49716 Hz unless --rate;\n"
     "             .log or .vgm: every register write, in that format\n"
     "  --rate     resample the audio to 44100 or 48000 Hz (best-quality sinc)\n"
     "\n"
-    "A module plays as the tracker plays it after loading: song mode from order\n"
-    "position 0, through the tracker's own replay code. Its length:\n"
+    "A song plays as the tracker plays it right after loading it: imported by the\n"
+    "tracker's own code, song mode from order position 0, the imported speed and\n"
+    "play rate in force, through the tracker's own replay code. Its length:\n"
     "  (default)  one pass through the song. A pass ends where play comes back to a\n"
     "             row of the pattern table it has already played, because the song\n"
     "             wrapped at its end or a jump led back; that row is not played again.\n"
-    "  --loops N  N passes (N from 1 to 100)\n"
-    "  --seconds N  exactly N seconds, however the song runs\n"
-    "  --fade S   fade the audio out over its last S seconds (audio outputs only)\n";
+    "  --loops N  N passes (N from 1 to 100; songs only)\n"
+    "  --seconds N  exactly N seconds, however the input runs (any input)\n"
+    "  --fade S   fade the audio out over its last S seconds (any input, audio outputs)\n"
+    "\n"
+    "A register log or VGM file lasts as long as it declares, unless --seconds says\n"
+    "otherwise; one that declares more than an hour of silence (a damaged length or\n"
+    "time stamp) is refused.\n";
 
 std::string extensionOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
@@ -96,6 +106,8 @@ Options parseOptions(const std::vector<std::string>& args) {
                     throw UsageError("--loops must be a whole number from 1 to 100");
                 options.length.passes = int(number);
             } else {
+                if (number > 24 * 3600)
+                    throw UsageError("--fade must be at most a day");
                 options.fadeSeconds = number;
             }
         } else if (args[i].size() > 1 && args[i][0] == '-') {
@@ -111,15 +123,22 @@ Options parseOptions(const std::vector<std::string>& args) {
     return options;
 }
 
-RegisterLog loadInput(const std::string& path) {
+// Register logs and VGM files are known by their extension; every other
+// input is taken as a song, as the tracker would take it.
+bool isRegisterInput(const std::string& path) {
     const std::string ext = extensionOf(path);
-    if (ext == "log")
-        return readRegisterLog(path);
-    if (ext == "vgm")
-        return readVgm(path);
+    return ext == "log" || ext == "vgm" || ext == "vgz";
+}
+
+RegisterLog loadRegisterInput(const std::string& path) {
+    const std::string ext = extensionOf(path);
     if (ext == "vgz")
         throw UsageError("compressed VGM (.vgz) is not supported: gunzip it to .vgm first");
-    throw UsageError("cannot tell the input's type from '" + path + "' (want .log or .vgm)");
+    return ext == "log" ? readRegisterLog(path) : readVgm(path);
+}
+
+uint64_t samplesOf(double seconds) {
+    return static_cast<uint64_t>(seconds * kOplSampleRate + 0.5);
 }
 
 // Writes what a source renders (a function that fills up to n samples and
@@ -169,26 +188,58 @@ void renderAudio(const RegisterLog& log, const Options& options, AudioFormat for
                log.endSample, options, format);
 }
 
+void warnIfEndedEarly(const SongFile& file, const SongImport& imported) {
+    const std::string note = endedEarlyNote(file, imported);
+    if (!note.empty())
+        std::fprintf(stderr, "vxm render: warning: %s\n", note.c_str());
+}
+
 void renderSong(const Options& options, const std::string& outExt) {
-    const std::vector<uint8_t> file = readWholeFile(options.input);
+    const SongFile file = readSongFile(options.input);
     if (outExt == "wav" || outExt == "flac") {
         // The length first (on a silent chip, quickly), so the fade knows where to start.
-        const uint64_t total = options.length.seconds > 0
-                                   ? static_cast<uint64_t>(options.length.seconds * kOplSampleRate + 0.5)
-                                   : measureSongSamples(file, options.length.passes);
+        const uint64_t total = options.length.seconds > 0 ? samplesOf(options.length.seconds)
+                                                          : measureSongSamples(file, options.length.passes);
+        if (outExt == "wav")
+            checkFitsWav(total, options.rate);
         SongRenderer renderer(file, options.length);
+        warnIfEndedEarly(file, renderer.imported());
         writeAudio([&](int16_t* out, size_t n) { return renderer.render(out, n); }, total, options,
                    outExt == "wav" ? AudioFormat::Wav : AudioFormat::Flac);
         return;
     }
     SongRenderer renderer(file, options.length, ChipKind::Silent);
+    warnIfEndedEarly(file, renderer.imported());
     std::vector<int16_t> scratch(1 << 14);
     while (renderer.render(scratch.data(), scratch.size()) > 0) {
     }
-    if (outExt == "log")
-        writeRegisterLog(options.output, renderer.registerLog());
+    const RegisterLog log = renderer.registerLog();
+    if (outExt == "log") {
+        writeRegisterLog(options.output, log);
+    } else {
+        checkFitsVgm(log);
+        writeVgm(options.output, log);
+    }
+}
+
+void renderRegisterInput(const Options& options, const std::string& outExt) {
+    if (options.length.passes != 1)
+        throw UsageError("--loops applies to songs, not to register logs or VGM files");
+    RegisterLog log = loadRegisterInput(options.input);
+    if (options.length.seconds > 0)
+        log = withLength(std::move(log), samplesOf(options.length.seconds));
     else
-        writeVgm(options.output, renderer.registerLog());
+        checkDeclaredLength(log, options.input);
+    if (outExt == "log") {
+        writeRegisterLog(options.output, log);
+    } else if (outExt == "vgm") {
+        checkFitsVgm(log);
+        writeVgm(options.output, log);
+    } else {
+        if (outExt == "wav")
+            checkFitsWav(log.endSample, options.rate);
+        renderAudio(log, options, outExt == "wav" ? AudioFormat::Wav : AudioFormat::Flac);
+    }
 }
 
 }  // namespace
@@ -208,24 +259,20 @@ int runRender(const std::vector<std::string>& args) {
                              "' (want .wav, .flac, .log or .vgm)");
         if (!audio && options.rate != kOplSampleRate)
             throw UsageError("--rate applies only to .wav and .flac output");
+        if (!audio && options.fadeSeconds > 0)
+            throw UsageError("--fade applies only to .wav and .flac output");
 
-        if (extensionOf(options.input) == "vxm") {
-            renderSong(options, outExt);
-            return 0;
-        }
-        if (options.length.seconds > 0 || options.length.passes != 1 || options.fadeSeconds > 0)
-            throw UsageError("--seconds, --loops and --fade apply to modules (.vxm)");
-        const RegisterLog log = loadInput(options.input);
-        if (outExt == "log")
-            writeRegisterLog(options.output, log);
-        else if (outExt == "vgm")
-            writeVgm(options.output, log);
+        if (isRegisterInput(options.input))
+            renderRegisterInput(options, outExt);
         else
-            renderAudio(log, options, outExt == "wav" ? AudioFormat::Wav : AudioFormat::Flac);
+            renderSong(options, outExt);
         return 0;
     } catch (const UsageError& e) {
         std::fprintf(stderr, "vxm render: %s\n\n%s", e.what(), kUsage);
         return 2;
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "vxm render: out of memory: the input needs more memory than there is\n");
+        return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vxm render: %s\n", e.what());
         return 1;

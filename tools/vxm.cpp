@@ -10,8 +10,10 @@ namespace {
 
 // To add a verb: write tools/NAME_command.cpp, declare it in vxm_verbs.h, list it here.
 constexpr vx::tools::Verb kVerbs[] = {
-    {"render", "render a module, register log or VGM file to WAV, FLAC, a register log or VGM", vx::tools::runRender},
-    {"info", "describe a module: name, author, length, patterns, instruments, duration", vx::tools::runInfo},
+    {"render", "render a song (module, RAD, SAdT, HSC), register log or VGM file to WAV, FLAC, a register log or VGM",
+     vx::tools::runRender},
+    {"info", "describe a song: its format, name, author, length, patterns, instruments, duration", vx::tools::runInfo},
+    {"convert", "write songs (modules, RAD, SAdT, HSC) as Vorbix modules, plain or packed", vx::tools::runConvert},
 };
 
 void printUsage(std::FILE* to) {
@@ -31,6 +33,10 @@ int main(int argc, char** argv) {
     const char* name = argv[1];
     if (!std::strcmp(name, "--help") || !std::strcmp(name, "-h") || !std::strcmp(name, "help")) {
         printUsage(stdout);
+        return 0;
+    }
+    if (!std::strcmp(name, "--version")) {
+        std::printf("vxm %s\n", VX_VERSION);
         return 0;
     }
     const std::vector<std::string> args(argv + 2, argv + argc);

@@ -15,5 +15,6 @@ struct Verb {
 // Each verb lives in its own *_command.cpp; add it to the table in vxm.cpp.
 int runRender(const std::vector<std::string>& args);
 int runInfo(const std::vector<std::string>& args);
+int runConvert(const std::vector<std::string>& args);
 
 }  // namespace vx::tools

@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
-#include "files/module_format.h"
 #include "platform/poll_hook.h"
 #include "song/chip_access.h"
 #include "song/play_control.h"
 #include "song/player.h"
+#include "tools/core/song_file.h"
 
 namespace vx {
 
@@ -49,17 +47,11 @@ class SongRenderer::OfflinePc final : public PollHook {
     Machine machine;
 };
 
-std::vector<uint8_t> readWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw SongRenderError("cannot open '" + path + "'");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw SongRenderError("cannot read '" + path + "'");
-    return bytes;
-}
+SongRenderer::SongRenderer(const SongFile& file, RenderLength length, ChipKind chip)
+    : SongRenderer(file.bytes, length, chip, file.trackerName) {}
 
-SongRenderer::SongRenderer(std::span<const uint8_t> moduleFile, RenderLength length, ChipKind chip)
+SongRenderer::SongRenderer(std::span<const uint8_t> file, RenderLength length, ChipKind chip,
+                           const std::string& trackerName)
     : pc_(std::make_unique<OfflinePc>(chip)), length_(length), rowsPlayed_(kOrderTableSize * kRowsPerPattern) {
     Machine& machine = pc_->machine;
     player_ = std::make_unique<Player>(machine);
@@ -67,11 +59,9 @@ SongRenderer::SongRenderer(std::span<const uint8_t> moduleFile, RenderLength len
     patterns_.attachTo(p.song);
     resetInstruments(p.song);
 
-    const ModuleReadResult result = readModule(moduleFile, p.song);
-    if (result.status == ModuleReadStatus::notModule)
-        throw SongRenderError("not a Vorbix module");
-    if (result.status != ModuleReadStatus::loaded)
-        throw SongRenderError("a Vorbix module of a version this tool does not read");
+    imported_ = importSongFile(trackerName.c_str(), file, p.song);
+    if (!imported_.imported())
+        throw SongRenderError(refusalText(imported_));
 
     machine.opl2.setWriteObserver(
         [this](const Opl2Write& w) { log_.events.push_back(RegisterEvent::write(w.sample, w.reg, w.value)); });
@@ -79,6 +69,8 @@ SongRenderer::SongRenderer(std::span<const uint8_t> moduleFile, RenderLength len
     if (!p.chip.present)
         throw SongRenderError("no chip");
     setPlaybackDefaults(p);
+    p.play.speed = imported_.speed;
+    p.play.playRate = imported_.playRate;
     stopReplay(p);
     startSongPlay(p, 0);
 
@@ -152,8 +144,12 @@ size_t SongRenderer::render(int16_t* out, size_t n) {
     return done;
 }
 
-uint64_t measureSongSamples(std::span<const uint8_t> moduleFile, int passes) {
-    SongRenderer renderer(moduleFile, {passes, 0}, ChipKind::Silent);
+uint64_t measureSongSamples(const SongFile& file, int passes) {
+    return measureSongSamples(file.bytes, passes, file.trackerName);
+}
+
+uint64_t measureSongSamples(std::span<const uint8_t> file, int passes, const std::string& trackerName) {
+    SongRenderer renderer(file, {passes, 0}, ChipKind::Silent, trackerName);
     std::vector<int16_t> scratch(1 << 14);
     while (renderer.render(scratch.data(), scratch.size()) > 0) {
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "files/song_import.h"
 #include "platform/machine.h"
 #include "platform/register_log.h"
 #include "song/song.h"
@@ -29,14 +30,23 @@ struct RenderLength {
     double seconds = 0;
 };
 
-// Plays a module through the tracker's own replay code on an offline PC, the
-// way the tracker plays it after loading: song mode from order position 0
-// with the playback defaults. Sound comes from the chip (`ChipKind::Silent`
-// makes no sound, for measuring); every chip write is kept as a register log.
+struct SongFile;
+
+// Plays a song through the tracker's own replay code on an offline PC, the
+// way the tracker plays it right after loading it: imported by the tracker's
+// own import code, then song mode from order position 0 with the speed and
+// play rate the load put in force. Sound comes from the chip
+// (`ChipKind::Silent` makes no sound, for measuring); every chip write is
+// kept as a register log.
 class SongRenderer {
   public:
-    // Throws SongRenderError when the file is no module this tracker reads.
-    SongRenderer(std::span<const uint8_t> moduleFile, RenderLength length, ChipKind chip = ChipKind::Emulated);
+    // Throws SongRenderError when the tracker would load no song from the
+    // file, with the tracker's reason. `trackerName` is the name the
+    // tracker's loader would see (an HSC song is known by it); without one
+    // the file is known by its contents alone.
+    SongRenderer(std::span<const uint8_t> file, RenderLength length, ChipKind chip = ChipKind::Emulated,
+                 const std::string& trackerName = {});
+    SongRenderer(const SongFile& file, RenderLength length, ChipKind chip = ChipKind::Emulated);
     ~SongRenderer();
     SongRenderer(const SongRenderer&) = delete;
     SongRenderer& operator=(const SongRenderer&) = delete;
@@ -48,6 +58,8 @@ class SongRenderer {
     // The chip writes so far, sample-stamped; its end is the current position.
     RegisterLog registerLog() const;
     const Song& song() const;
+    // What the import made of the file.
+    const SongImport& imported() const { return imported_; }
 
   private:
     class OfflinePc;
@@ -56,6 +68,7 @@ class SongRenderer {
     std::unique_ptr<OfflinePc> pc_;
     std::unique_ptr<Player> player_;
     PatternMemory patterns_;
+    SongImport imported_;
     RegisterLog log_;
     RenderLength length_;
     uint64_t sampleLimit_ = 0;  // 0 = until the passes are done
@@ -68,10 +81,8 @@ class SongRenderer {
     bool finished_ = false;
 };
 
-// Reads a whole file; throws SongRenderError when it cannot.
-std::vector<uint8_t> readWholeFile(const std::string& path);
-
 // The length of the given passes of a song in samples, played on a silent chip.
-uint64_t measureSongSamples(std::span<const uint8_t> moduleFile, int passes = 1);
+uint64_t measureSongSamples(std::span<const uint8_t> file, int passes = 1, const std::string& trackerName = {});
+uint64_t measureSongSamples(const SongFile& file, int passes = 1);
 
 }  // namespace vx
