@@ -5,7 +5,8 @@ cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake pkg-config libsdl2-dev libsndfile1-dev libsamplerate0-dev
           libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev libxext-dev
-          console-setup-linux xvfb xauth xdotool x11-apps imagemagick sox)
+          console-setup-linux xvfb xauth xdotool x11-apps imagemagick sox
+          xdg-utils desktop-file-utils shared-mime-info file)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -13,6 +13,6 @@ bash scripts/setup.sh build-asan -DVX_WERROR=ON -DVX_SANITIZE=address,undefined 
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
    ctest --output-on-failure -j"$jobs" -E '^e2e\.')
 
-bash scripts/setup.sh build -DVX_WERROR=ON --target vorbix intro vxm vorbix_bench \
+bash scripts/setup.sh build -DVX_WERROR=ON --target vorbix intro vxm vorbix_icon vorbix_bench \
   close_window tone_program pitch_of_raw save_tune_after_note key_latency intro_frame_rate tracker_probe
 (cd build && ctest --output-on-failure -R '^e2e\.')
