@@ -11,8 +11,11 @@
 set -uo pipefail
 cd "${1:-$(dirname "$0")/..}"
 
-formats=(files/byte_reader.h files/*_format.h files/*_format.cpp files/packed_patterns.* files/module_file.*
-         files/safe_save.* files/song_info.* files/tempo_commands.*)
+# files/ but the tracker's side of it (as CMakeLists.txt splits it).
+formats=()
+for f in files/*.h files/*.cpp; do
+  [[ $f =~ /(file_loader|file_commands|file_browser|instrument_file)\.(h|cpp)$ ]] || formats+=("$f")
+done
 
 broken=0
 # check FILES... -- ALLOWED-PREFIXES...
