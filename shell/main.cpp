@@ -49,7 +49,9 @@ StartPlace startPlaceFor(const std::string& argument) {
     // Only a regular file is handed over: opening a pipe or a device could block.
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return place;
-    if (const auto names = vx::readDirectoryNames(place.folder)) {
+    // A fresh memory of names gives the names DOS gives when the program starts.
+    vx::ShortNameMemory memory;
+    if (const auto names = vx::readDirectoryNames(memory, place.folder)) {
         for (const vx::DirectoryName& name : *names)
             if (name.host == path.filename().string())
                 place.dosName = name.dos;
