@@ -106,6 +106,33 @@ void BM_Opl2_WriteEverySample(benchmark::State& state) {
 }
 BENCHMARK(BM_Opl2_WriteEverySample);
 
+// The chords with a write before every sample that goes round the registers a replay
+// writes most: an F-number (slide), a carrier and a modulator level (volume, tremolo by
+// hand), the key/block register with the key kept, each on the next channel in turn.
+void BM_Opl2_WriteEverySampleMixed(benchmark::State& state) {
+    vx::Opl2 chip;
+    setUpChords(chip);
+    int16_t sample = 0;
+    uint32_t n = 0;
+    for (auto _ : state) {
+        for (size_t i = 0; i < kBlock; ++i, ++n) {
+            const int ch = int(n % 9);
+            const int slot = 6 * (ch / 3) + ch % 3;
+            const int offset = slot + 2 * (slot / 6);
+            switch (n / 9 % 4) {
+                case 0: chip.write(uint8_t(0xA0 + ch), uint8_t(n >> 2)); break;
+                case 1: chip.write(uint8_t(0x43 + offset), uint8_t(n >> 4 & 0x3F)); break;
+                case 2: chip.write(uint8_t(0x40 + offset), uint8_t(0x10 + (n >> 5 & 0x0F))); break;
+                default: chip.write(uint8_t(0xB0 + ch), uint8_t(0x20 | (3 + ch / 3) << 2 | 2)); break;
+            }
+            chip.generate(&sample, 1);
+            benchmark::DoNotOptimize(sample);
+        }
+    }
+    reportRealTime(state, kBlock);
+}
+BENCHMARK(BM_Opl2_WriteEverySampleMixed);
+
 // Reading the text log of a write every sample (ten seconds, 497 160 lines): how many
 // times real time the reader goes, to set beside the chip's figure above.
 void BM_RegisterLog_ParseWriteEverySample(benchmark::State& state) {

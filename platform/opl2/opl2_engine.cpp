@@ -97,9 +97,16 @@ void Engine::registerWritten(uint8_t address) {
         }
         refreshKeys();
     } else if (address >= 0xA0 && address <= 0xC8 && (address & 0x0F) < kChannels) {
-        decodeChannel(address & 0x0F);
-        if ((address & 0xF0) == 0xB0)
-            refreshKeys();
+        const int ch = address & 0x0F;
+        if ((address & 0xF0) == 0xC0) {
+            decodeConnection(ch);
+        } else {
+            decodeFrequency(ch);
+            if ((address & 0xF0) == 0xB0) {
+                refreshKey(modulatorSlot(ch));
+                refreshKey(carrierSlot(ch));
+            }
+        }
     } else if (address >= 0x20) {
         const int slot = slotOfOffset(address & 0x1F);
         if (slot >= 0)
@@ -113,9 +120,15 @@ void Engine::csmKeyOn() {
 }
 
 void Engine::decodeChannel(int ch) {
+    decodeConnection(ch);
+    channels_[ch].fnumber = registers_.fnumber(ch);
+    channels_[ch].block = registers_.block(ch);
+    decodeOperator(modulatorSlot(ch));
+    decodeOperator(carrierSlot(ch));
+}
+
+void Engine::decodeConnection(int ch) {
     Channel& c = channels_[ch];
-    c.fnumber = registers_.fnumber(ch);
-    c.block = registers_.block(ch);
     const uint8_t fb = registers_.feedback(ch);
     c.feedbackShift = fb ? uint8_t(9 - fb) : 0;
     c.additive = registers_.additive(ch);
@@ -125,8 +138,30 @@ void Engine::decodeChannel(int ch) {
         &renderChannel<false, true, true>,   &renderChannel<true, false, false>, &renderChannel<true, false, true>,
         &renderChannel<true, true, false>,   &renderChannel<true, true, true>};
     c.render = kVariants[(ch < 3 ? 4 : 0) | (c.additive ? 2 : 0) | (c.feedbackShift ? 1 : 0)];
-    decodeOperator(modulatorSlot(ch));
-    decodeOperator(carrierSlot(ch));
+}
+
+// A new F-number or block. The rates and the key scale level read only the block and the
+// F-number's top four bits: while those stay (a slide within a block), only the phase
+// steps change.
+void Engine::decodeFrequency(int ch) {
+    Channel& c = channels_[ch];
+    const uint16_t fnumber = registers_.fnumber(ch);
+    const uint8_t block = registers_.block(ch);
+    const bool keyScaleKept = block == c.block && (fnumber >> 6) == (c.fnumber >> 6);
+    c.fnumber = fnumber;
+    c.block = block;
+    for (const int slot : {modulatorSlot(ch), carrierSlot(ch)}) {
+        if (keyScaleKept) {
+            operators_[slot].baseStep = phaseStep(slot, fnumber, block);
+            refreshStep(slot);
+        } else {
+            decodeOperator(slot);
+        }
+    }
+}
+
+uint32_t Engine::phaseStep(int slot, uint32_t fnumber, uint8_t block) const {
+    return ((fnumber << block) >> 1) * multipleTimes2_[slot] >> 1;
 }
 
 void Engine::decodeOperator(int slot) {
@@ -150,7 +185,7 @@ void Engine::decodeOperator(int slot) {
     op.levelBase = uint16_t(r.totalLevel(slot) * 4 + keyScaleLevel(c.fnumber, c.block, r.keyScaleLevel(slot)));
     op.wave = tables_.wave[r.waveform(slot)].data();
     multipleTimes2_[slot] = kMultipleTimes2[r.multiple(slot)];
-    op.baseStep = ((uint32_t(c.fnumber) << c.block) >> 1) * multipleTimes2_[slot] >> 1;
+    op.baseStep = phaseStep(slot, c.fnumber, c.block);
     refreshStep(slot);
     refreshLevel(op);
     schedule(op, envelopeCounter_);
@@ -165,7 +200,7 @@ void Engine::refreshStep(int slot) {
     }
     const Channel& c = channels_[channelOfSlot(slot)];
     const uint32_t fnumber = uint16_t(c.fnumber + lfo_.vibratoOffset(c.fnumber, registers_.deepVibrato()));
-    op.step = ((fnumber << c.block) >> 1) * multipleTimes2_[slot] >> 1;
+    op.step = phaseStep(slot, fnumber, c.block);
 }
 
 void Engine::schedule(Operator& op, uint64_t from) {
@@ -182,14 +217,17 @@ bool Engine::keyRequested(int slot) const {
 }
 
 void Engine::refreshKeys() {
-    for (int slot = 0; slot < kOperators; ++slot) {
-        Operator& op = operators_[slot];
-        if (!op.setKey(keyRequested(slot)))
-            continue;
-        phaseResetPending_ |= op.phaseResetPending;
-        refreshLevel(op);
-        schedule(op, envelopeCounter_);
-    }
+    for (int slot = 0; slot < kOperators; ++slot)
+        refreshKey(slot);
+}
+
+void Engine::refreshKey(int slot) {
+    Operator& op = operators_[slot];
+    if (!op.setKey(keyRequested(slot)))
+        return;
+    phaseResetPending_ |= op.phaseResetPending;
+    refreshLevel(op);
+    schedule(op, envelopeCounter_);
 }
 
 // One melodic channel over a run of samples in which nothing but its phases and its

@@ -45,8 +45,12 @@ class Engine {
     };
 
     void decodeChannel(int ch);
+    void decodeConnection(int ch);
+    void decodeFrequency(int ch);
     void decodeOperator(int slot);
+    uint32_t phaseStep(int slot, uint32_t fnumber, uint8_t block) const;
     void refreshKeys();
+    void refreshKey(int slot);
     bool keyRequested(int slot) const;
     void refreshStep(int slot);
     void refreshLevel(Operator& op) { op.refreshLevel(tremolo_); }
