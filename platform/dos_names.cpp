@@ -205,7 +205,8 @@ std::vector<std::string> shortNamesFor(const std::vector<std::string>& hostNames
         }
         // Nine hash clashes in one directory: fall back to a tail unique by position.
         for (size_t n = 10; dosNames[i].empty(); ++n) {
-            std::string tail = "~" + std::to_string(n);
+            std::string tail(1, '~');
+            tail += std::to_string(n);
             std::string alias = joinName(parts[i].base.substr(0, kBaseLength - tail.size()) + tail, parts[i].extension);
             if (taken.insert(alias).second)
                 dosNames[i] = std::move(alias);
