@@ -8,13 +8,9 @@ namespace {
 
 constexpr int kMaxLag = 4;  // the die applies writes at bus speed: up to 4 samples late
 
-// Bit-identical after lining up the first nonzero samples.
-class BitIdenticalProbe : public ::testing::TestWithParam<const char*> {};
-
-TEST_P(BitIdenticalProbe, MatchesDieExactly) {
-    VX_REQUIRE_TESTDATA(probeDir());
-    const auto ours = renderProbe(GetParam());
-    const auto die = loadDie(GetParam());
+// Our output equals the die's sample for sample once the first nonzero samples are lined up.
+void expectBitIdentical(const std::vector<int16_t>& ours, const char* probe) {
+    const auto die = loadDie(probe);
     ASSERT_FALSE(die.empty());
     const auto lag = lagFromFirstNonzero(ours, die);
     ASSERT_TRUE(lag.has_value()) << "one of the outputs is silent";
@@ -22,6 +18,14 @@ TEST_P(BitIdenticalProbe, MatchesDieExactly) {
     const Comparison c = compareAt(ours, die, *lag);
     EXPECT_EQ(c.mismatches, 0u) << describe(c);
     EXPECT_GE(c.compared + kMaxLag, die.size());
+}
+
+// Bit-identical after lining up the first nonzero samples.
+class BitIdenticalProbe : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(BitIdenticalProbe, MatchesDieExactly) {
+    VX_REQUIRE_TESTDATA(probeDir());
+    expectBitIdentical(renderProbe(GetParam()), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Probes, BitIdenticalProbe,
@@ -40,15 +44,7 @@ class DieTimedProbe : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(DieTimedProbe, MatchesDieExactlyAtTheDiesBusTiming) {
     VX_REQUIRE_TESTDATA(probeDir());
-    const auto ours = renderProbeAtDieTiming(GetParam());
-    const auto die = loadDie(GetParam());
-    ASSERT_FALSE(die.empty());
-    const auto lag = lagFromFirstNonzero(ours, die);
-    ASSERT_TRUE(lag.has_value()) << "one of the outputs is silent";
-    ASSERT_LE(std::abs(*lag), kMaxLag);
-    const Comparison c = compareAt(ours, die, *lag);
-    EXPECT_EQ(c.mismatches, 0u) << describe(c);
-    EXPECT_GE(c.compared + kMaxLag, die.size());
+    expectBitIdentical(renderProbeAtDieTiming(GetParam()), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Probes, DieTimedProbe,

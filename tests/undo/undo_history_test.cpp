@@ -6,6 +6,7 @@
 
 #include "editors/undo_history.h"
 #include "song/song.h"
+#include "undo/song_image.h"
 
 namespace vx {
 namespace {
@@ -28,21 +29,6 @@ struct HistorySong {
     Song song{};
     UndoHistory history;
 };
-
-std::vector<uint8_t> imageOf(const Song& song) {
-    std::vector<uint8_t> image;
-    auto add = [&](const void* p, size_t n) {
-        image.insert(image.end(), static_cast<const uint8_t*>(p), static_cast<const uint8_t*>(p) + n);
-    };
-    add(song.name, sizeof song.name);
-    add(song.author, sizeof song.author);
-    add(song.instruments, sizeof song.instruments);
-    add(&song.songLength, 1);
-    add(song.orderTable, sizeof song.orderTable);
-    for (uint8_t* pattern : song.patterns)
-        add(pattern, kPatternBytes);
-    return image;
-}
 
 TEST(UndoHistory, NothingChangedRecordsNothing) {
     HistorySong h;
@@ -73,40 +59,40 @@ TEST(UndoHistory, EachPieceOfTheSongIsTakenBackAndDoneAgain) {
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
         HistorySong h;
-        const auto before = imageOf(h.song);
+        const auto before = test::songImage(h.song);
         change.apply(h.song);
-        const auto after = imageOf(h.song);
+        const auto after = test::songImage(h.song);
         ASSERT_TRUE(h.record(change.what, 0, {3, 4, 5, 1, 6, 7}));
         const UndoHistory::Taken undone = h.history.undo(h.song);
-        EXPECT_EQ(imageOf(h.song), before);
+        EXPECT_EQ(test::songImage(h.song), before);
         EXPECT_STREQ(undone.label, change.what);
         EXPECT_EQ(undone.view, (UndoView{3, 4, 5, 1, 6, 7}));
         EXPECT_FALSE(h.record("nothing")) << "the history's copy follows the undo";
         h.history.redo(h.song);
-        EXPECT_EQ(imageOf(h.song), after);
+        EXPECT_EQ(test::songImage(h.song), after);
         h.history.undo(h.song);
-        EXPECT_EQ(imageOf(h.song), before) << "a second undo of the same step";
+        EXPECT_EQ(test::songImage(h.song), before) << "a second undo of the same step";
     }
 }
 
 TEST(UndoHistory, StepsAreUndoneInReverseOrderAndANewChangeDropsTheRedoSteps) {
     HistorySong h;
-    std::vector<std::vector<uint8_t>> states{imageOf(h.song)};
+    std::vector<std::vector<uint8_t>> states{test::songImage(h.song)};
     for (uint8_t i = 1; i <= 5; ++i) {
         h.changePattern(i, i);
         h.record("note");
-        states.push_back(imageOf(h.song));
+        states.push_back(test::songImage(h.song));
     }
     for (int i = 4; i >= 2; --i) {
         h.history.undo(h.song);
-        EXPECT_EQ(imageOf(h.song), states[size_t(i)]);
+        EXPECT_EQ(test::songImage(h.song), states[size_t(i)]);
     }
     h.changePattern(9, 9);  // on top of state 2
     ASSERT_TRUE(h.record("note"));
     EXPECT_FALSE(h.history.canRedo());
     EXPECT_EQ(h.history.stepCount(), 3u);
     h.history.undo(h.song);
-    EXPECT_EQ(imageOf(h.song), states[2]);
+    EXPECT_EQ(test::songImage(h.song), states[2]);
 }
 
 TEST(UndoHistory, TheSavedStateIsKnownAgainAfterUndoAndRedo) {
@@ -138,7 +124,7 @@ TEST(UndoHistory, TheSavedStateIsKnownAgainAfterUndoAndRedo) {
 
 TEST(UndoHistory, ChangesWithTheSameLabelAndKeyBecomeOneStep) {
     HistorySong h;
-    const auto before = imageOf(h.song);
+    const auto before = test::songImage(h.song);
     std::strcpy(h.song.name, "a");
     h.record("song name", 7);
     std::strcpy(h.song.name, "ab");
@@ -157,7 +143,7 @@ TEST(UndoHistory, ChangesWithTheSameLabelAndKeyBecomeOneStep) {
     EXPECT_EQ(h.history.stepCount(), 5u);
     for (int i = 0; i < 5; ++i)
         h.history.undo(h.song);
-    EXPECT_EQ(imageOf(h.song), before);
+    EXPECT_EQ(test::songImage(h.song), before);
 }
 
 TEST(UndoHistory, NothingMergesIntoAStepThatWasUndoneAndRedoneOrSaved) {
@@ -206,7 +192,7 @@ TEST(UndoHistory, ManySmallStepsAreBoundedByCountAndTheNewestStay) {
 
 TEST(UndoHistory, StepsThatChangeEveryPatternAreBoundedByBytesAndAtLeast256Stay) {
     HistorySong h;
-    const auto first = imageOf(h.song);
+    const auto first = test::songImage(h.song);
     for (int i = 1; i <= 320; ++i) {
         for (int p = 0; p < kPatternCount; ++p)
             h.changePattern(p, uint8_t(i));
@@ -220,7 +206,7 @@ TEST(UndoHistory, StepsThatChangeEveryPatternAreBoundedByBytesAndAtLeast256Stay)
         h.history.undo(h.song);
     EXPECT_EQ(h.song.patterns[10][0], uint8_t(320 - kept));
     EXPECT_FALSE(h.history.atSavedState()) << "the saved state fell off the end";
-    EXPECT_NE(imageOf(h.song), first);
+    EXPECT_NE(test::songImage(h.song), first);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "files/module_file.h"
 #include "shell/text_fields.h"
 #include "ui/ui_fixture.h"
+#include "undo/song_image.h"
 
 namespace vx {
 namespace {
@@ -29,21 +30,6 @@ constexpr int kDialogButtonY = 192 + 69 + 10;
 constexpr int kNukeSongX = 376 + 28, kNukeAllX = 440 + 28, kNukeInstrumentsX = 312 + 28;
 // Inside the "Songname:" and "Author:" frames.
 constexpr int kSongnameX = 100, kSongnameY = 122, kAuthorY = 147;
-
-std::vector<uint8_t> songImage(const Song& song) {
-    std::vector<uint8_t> image;
-    auto add = [&](const void* p, size_t n) {
-        image.insert(image.end(), static_cast<const uint8_t*>(p), static_cast<const uint8_t*>(p) + n);
-    };
-    add(song.name, sizeof song.name);
-    add(song.author, sizeof song.author);
-    add(song.instruments, sizeof song.instruments);
-    add(&song.songLength, 1);
-    add(song.orderTable, sizeof song.orderTable);
-    for (uint8_t* pattern : song.patterns)
-        add(pattern, kPatternBytes);
-    return image;
-}
 
 std::string status(const char* prefix, const char* label) {
     std::string message = std::string(prefix) + label;
@@ -216,29 +202,29 @@ TEST(UndoInTheProgram, EveryKindOfChangeIsUndoneAndRedone) {
         Tracker& t = run.t();
         fillSong(run);
         op.prepare(run);
-        const auto before = songImage(t.song);
+        const auto before = test::songImage(t.song);
         ASSERT_EQ(t.song.edited, 0);
         op.change(run);
-        const auto after = songImage(t.song);
+        const auto after = test::songImage(t.song);
         ASSERT_NE(after, before) << "the operation changed nothing";
 
         run.key(kCtrlZ);
-        EXPECT_EQ(songImage(t.song), before);
+        EXPECT_EQ(test::songImage(t.song), before);
         EXPECT_TRUE(test::statusShows(run.vga(), status("Undone: ", op.label).c_str()));
         EXPECT_EQ(t.song.edited, 0) << "back where the song was loaded";
 
         run.key(kCtrlY);
-        EXPECT_EQ(songImage(t.song), after);
+        EXPECT_EQ(test::songImage(t.song), after);
         EXPECT_TRUE(test::statusShows(run.vga(), status("Redone: ", op.label).c_str()));
         EXPECT_NE(t.song.edited, 0);
 
         run.key(kCtrlZ);
-        EXPECT_EQ(songImage(t.song), before);
+        EXPECT_EQ(test::songImage(t.song), before);
         ctrlShiftZ(run);
-        EXPECT_EQ(songImage(t.song), after);
+        EXPECT_EQ(test::songImage(t.song), after);
 
         run.key(kCtrlY);
-        EXPECT_EQ(songImage(t.song), after) << "nothing more to redo";
+        EXPECT_EQ(test::songImage(t.song), after) << "nothing more to redo";
     }
 }
 
@@ -271,17 +257,17 @@ TEST(UndoInTheProgram, UndoWhileTheSongPlaysChangesTheSongAndPlayGoesOn) {
     RunningVorbix run;
     Tracker& t = run.t();
     fillSong(run);
-    const auto before = songImage(t.song);
+    const auto before = test::songImage(t.song);
     run.clickButton(kButtonCut);  // pattern 0 emptied
-    const auto after = songImage(t.song);
+    const auto after = test::songImage(t.song);
     run.clickButton(kButtonPlaySong);
     run.host.runFor(500);
     ASSERT_EQ(t.play.playing, kPlaying);
     for (int i = 0; i < 5; ++i) {
         run.key(kCtrlZ, 150);
-        EXPECT_EQ(songImage(t.song), before);
+        EXPECT_EQ(test::songImage(t.song), before);
         run.key(kCtrlY, 150);
-        EXPECT_EQ(songImage(t.song), after);
+        EXPECT_EQ(test::songImage(t.song), after);
     }
     EXPECT_EQ(t.play.playing, kPlaying);
 }
@@ -325,9 +311,9 @@ TEST(UndoInTheProgram, LoadingASongStartsANewHistory) {
     // The list: C:, LOADED.VXM, TUNE.VXM.
     run.click(450, 54 + 12 + 5);
     ASSERT_STREQ(t.song.name, "Loaded");
-    const auto loaded = songImage(t.song);
+    const auto loaded = test::songImage(t.song);
     run.key(kCtrlZ);
-    EXPECT_EQ(songImage(t.song), loaded);
+    EXPECT_EQ(test::songImage(t.song), loaded);
     EXPECT_EQ(t.song.edited, 0);
 }
 

@@ -30,6 +30,14 @@ inline CliRun vxm(const std::string& args) {
     return run;
 }
 
+// A path as one shell word, whatever it holds (the songs' names have spaces).
+inline std::string quoted(const std::filesystem::path& path) {
+    std::string out = "'";
+    for (char c : path.string())
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
 inline std::vector<int16_t> readAudio(const std::filesystem::path& path, int* rate) {
     SF_INFO info{};
     SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);

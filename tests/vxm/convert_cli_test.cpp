@@ -20,13 +20,6 @@ namespace fs = std::filesystem;
 
 const fs::path kSongs = test::sharedTestdata("songs");
 
-std::string quoted(const fs::path& path) {
-    std::string out = "'";
-    for (char c : path.string())
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
 std::vector<uint8_t> slurp(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

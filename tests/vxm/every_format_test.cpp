@@ -25,13 +25,6 @@ namespace fs = std::filesystem;
 
 const fs::path kSongs = test::sharedTestdata("songs");
 
-std::string quoted(const fs::path& path) {
-    std::string out = "'";
-    for (char c : path.string())
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
 // The writes of play from its start: everything after the last write to the
 // timer control register, which the chip detection at the start of play
 // writes and the replay never does. The chip reset that follows is written
