@@ -89,47 +89,52 @@ void BM_Opl2_NineChannelChords(benchmark::State& state) {
 }
 BENCHMARK(BM_Opl2_NineChannelChords);
 
-// The chords again, with a register write before every sample (a pitch slide on channel 0).
-void BM_Opl2_WriteEverySample(benchmark::State& state) {
+// The chords with one register write before every sample: writeNext(chip, n) makes the
+// n-th write.
+template <typename WriteNext>
+void renderWritingEverySample(benchmark::State& state, WriteNext writeNext) {
     vx::Opl2 chip;
     setUpChords(chip);
     int16_t sample = 0;
-    uint8_t fnumberLow = 0;
+    uint32_t n = 0;
     for (auto _ : state) {
         for (size_t i = 0; i < kBlock; ++i) {
-            chip.write(0xA0, fnumberLow++);
+            writeNext(chip, n++);
             chip.generate(&sample, 1);
             benchmark::DoNotOptimize(sample);
         }
     }
     reportRealTime(state, kBlock);
 }
+
+// A pitch slide on channel 0.
+void BM_Opl2_WriteEverySample(benchmark::State& state) {
+    renderWritingEverySample(state, [](vx::Opl2& chip, uint32_t n) { chip.write(0xA0, uint8_t(n)); });
+}
 BENCHMARK(BM_Opl2_WriteEverySample);
 
-// The chords with a write before every sample that goes round the registers a replay
-// writes most: an F-number (slide), a carrier and a modulator level (volume, tremolo by
-// hand), the key/block register with the key kept, each on the next channel in turn.
+// Round the registers a replay writes most, each on the next channel in turn: an F-number
+// (slide), a carrier and a modulator level (volume), the key/block register with the key kept.
 void BM_Opl2_WriteEverySampleMixed(benchmark::State& state) {
-    vx::Opl2 chip;
-    setUpChords(chip);
-    int16_t sample = 0;
-    uint32_t n = 0;
-    for (auto _ : state) {
-        for (size_t i = 0; i < kBlock; ++i, ++n) {
-            const int ch = int(n % 9);
-            const int slot = 6 * (ch / 3) + ch % 3;
-            const int offset = slot + 2 * (slot / 6);
-            switch (n / 9 % 4) {
-                case 0: chip.write(uint8_t(0xA0 + ch), uint8_t(n >> 2)); break;
-                case 1: chip.write(uint8_t(0x43 + offset), uint8_t(n >> 4 & 0x3F)); break;
-                case 2: chip.write(uint8_t(0x40 + offset), uint8_t(0x10 + (n >> 5 & 0x0F))); break;
-                default: chip.write(uint8_t(0xB0 + ch), uint8_t(0x20 | (3 + ch / 3) << 2 | 2)); break;
-            }
-            chip.generate(&sample, 1);
-            benchmark::DoNotOptimize(sample);
+    renderWritingEverySample(state, [](vx::Opl2& chip, uint32_t n) {
+        const int ch = int(n % 9);
+        const int slot = 6 * (ch / 3) + ch % 3;
+        const int offset = slot + 2 * (slot / 6);
+        switch (n / 9 % 4) {
+            case 0:
+                chip.write(uint8_t(0xA0 + ch), uint8_t(n >> 2));
+                break;
+            case 1:
+                chip.write(uint8_t(0x43 + offset), uint8_t(n >> 4 & 0x3F));
+                break;
+            case 2:
+                chip.write(uint8_t(0x40 + offset), uint8_t(0x10 + (n >> 5 & 0x0F)));
+                break;
+            default:
+                chip.write(uint8_t(0xB0 + ch), uint8_t(0x20 | (3 + ch / 3) << 2 | 2));
+                break;
         }
-    }
-    reportRealTime(state, kBlock);
+    });
 }
 BENCHMARK(BM_Opl2_WriteEverySampleMixed);
 

@@ -16,8 +16,7 @@ xdotool key a space Return
 sleep 1
 kill -0 $pid 2>/dev/null || fail "ended on a key other than Escape"
 xdotool key Escape
-for _ in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-kill -0 $pid 2>/dev/null && { kill $pid; fail "still running 5 s after Escape"; }
+wait_for_exit $pid 20 "the intro after Escape:"
 wait $pid; status=$?
 [[ $status -eq 0 ]] || fail "exit status $status"
 grep -q "VORBIX team" "$WORK/out.txt" || fail "no advertisement on the console: $(head -c 300 "$WORK/out.txt")"

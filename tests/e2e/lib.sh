@@ -20,3 +20,17 @@ in_xvfb() {
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
 fail() { echo "FAIL: $*"; exit 1; }
+
+# Waits up to $2 seconds (default 20) for process $1 to end; fails if it does
+# not. A loaded machine may take seconds for what is quick when it is quiet, so
+# the limit is generous and the wait ends as soon as the process does.
+wait_for_exit() {
+  local pid=$1 seconds=${2:-20} what=${3:-the program}
+  local tries=$((seconds * 10))
+  while ((tries-- > 0)); do
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  kill -9 "$pid" 2>/dev/null || true
+  fail "$what still running ${seconds} s later"
+}

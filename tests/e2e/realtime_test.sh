@@ -50,8 +50,7 @@ start_tracker() {
 to_window() { echo "$((rx + ($1 * 2 + 1) * pw / 1440)) $((ry + ($2 * 2 + 1) * ph / 960))"; }
 quit_tracker() {
   xdotool key Escape; sleep 0.5; xdotool key Return
-  for _ in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-  kill -0 $pid 2>/dev/null && { kill $pid; fail "the tracker did not quit"; }
+  wait_for_exit $pid 20 "the tracker after the quit question:"
   wait $pid || fail "tracker exit status $?"
 }
 

@@ -11,11 +11,10 @@ export SDL_AUDIODRIVER=dummy
 "$BUILD/tests/save_tune_after_note" "$WORK/reference" || fail "no reference module from Save tune"
 expected="$WORK/reference/tune.vxm"
 
-# Waits up to 5 s for the process to end; fails if it does not, or not with 0.
+# Waits for the process to end; fails if it does not, or not with 0.
 ends_with_zero() {
   local pid=$1 what=$2 status=0
-  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; fail "$what: still running 5 s later"; fi
+  wait_for_exit "$pid" 20 "$what:"
   wait "$pid" || status=$?
   [[ $status -eq 0 ]] || fail "$what: exit status $status"
 }

@@ -39,6 +39,16 @@ settled_shot() {
   done
   fail "the picture did not settle for $1"
 }
+# Screenshot $2 once it differs from screenshot $1 in more than $3 pixels
+# (a busy machine may take a while to answer a key); fails after 10 s.
+changed_shot() {
+  for _ in $(seq 20); do
+    shot "$2"
+    (( $(differ "$1" "$2") > $3 )) && return
+    sleep 0.5
+  done
+  false
+}
 # A click as a hand makes it: the program samples the buttons once a pass.
 click() { xdotool mousedown 1; sleep 0.2; xdotool mouseup 1; sleep 0.2; }
 # Pixels that differ between two screenshots.
@@ -57,7 +67,9 @@ xdotool mousemove --window "$wid" $(to_window 600 400)
 settled_shot main
 
 # F1: the help page; any key: the main screen again, pixel for pixel.
-xdotool key F1; sleep 1; alive
+xdotool key F1
+changed_shot main help 50000 || fail "F1 did not show the help page"
+alive
 settled_shot help
 d=$(differ main help); echo "help page differs from the main screen in $d pixels"
 (( d > 50000 )) || fail "F1 did not show the help page"
@@ -96,13 +108,12 @@ awk -v m="$max" 'BEGIN { exit !(m > 0.001) }' || fail "play is silent: the song 
 echo "sound: not silent"
 
 # Escape: the quit question over the screen; Enter: yes.
-xdotool key Escape; sleep 0.5; alive
-shot quit_box
-d=$(differ playing quit_box); echo "quit box changes $d pixels"
-(( d > 5000 )) || fail "Escape did not open the quit question"
+xdotool key Escape
+changed_shot playing quit_box 5000 || fail "Escape did not open the quit question"
+alive
+echo "quit box changes $(differ playing quit_box) pixels"
 xdotool key Return
-for _ in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-kill -0 $pid 2>/dev/null && { kill $pid; fail "still running 5 s after Enter answered the quit question"; }
+wait_for_exit $pid 20 "the tracker after Enter answered the quit question:"
 wait $pid; status=$?
 [[ $status -eq 0 ]] || fail "exit status $status"
 echo "PASS"

@@ -22,8 +22,7 @@ sleep 0.5
 kill -0 $pid 2>/dev/null || fail "ended without asking"
 xdotool windowfocus --sync "$wid"
 xdotool key Return
-for _ in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-kill -0 $pid 2>/dev/null && { kill $pid; fail "still running 5 s after its window was closed"; }
+wait_for_exit $pid 20 "the tracker after its window was closed:"
 wait $pid; status=$?
 [[ $status -eq 0 ]] || fail "exit status $status"
 echo "PASS"
