@@ -1,21 +1,15 @@
 // vorbix [FILE]: the tracker on the desktop, opening FILE after start-up.
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <string>
 
-#include "platform/dos_directory.h"
-#include "platform/dos_names.h"
 #include "platform/sdl/sdl_host.h"
 #include "shell/recovery_copy.h"
+#include "shell/start_place.h"
 #include "shell/tracker.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "usage: vorbix [FILE]\n"
@@ -27,37 +21,6 @@ constexpr const char* kUsage =
     "\n"
     "  --help     print this and exit\n"
     "  --version  print the version and exit\n";
-
-// Where the tracker starts and what it opens: a DOS name in that folder, or
-// an empty one for a file that cannot be opened.
-struct StartPlace {
-    fs::path folder;
-    std::optional<std::string> dosName;
-};
-
-StartPlace startPlaceFor(const std::string& argument) {
-    std::error_code error;
-    const fs::path path = fs::absolute(argument, error);
-    if (error)
-        return {fs::current_path(error), std::string()};
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-        return {path, std::nullopt};
-    StartPlace place{path.parent_path(), std::string()};
-    if (!fs::is_directory(place.folder, error))
-        place.folder = fs::current_path(error);
-    // Only a regular file is handed over: opening a pipe or a device could block.
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return place;
-    // A fresh memory of names gives the names DOS gives when the program starts.
-    vx::ShortNameMemory memory;
-    if (const auto names = vx::readDirectoryNames(memory, place.folder)) {
-        for (const vx::DirectoryName& name : *names)
-            if (name.host == path.filename().string())
-                place.dosName = name.dos;
-    }
-    return place;
-}
 
 }  // namespace
 
@@ -89,7 +52,7 @@ int main(int argc, char** argv) {
         config.machine.dos.drives[vx::kRecoveryDrive] = vx::Drive::folder(state);
     std::optional<std::string> startFile;
     if (file) {
-        StartPlace place = startPlaceFor(*file);
+        vx::StartPlace place = vx::startPlaceFor(*file);
         config.machine.dos.startDirectory = place.folder;
         startFile = place.dosName;
     }
