@@ -6,6 +6,7 @@
 
 #include "editors/instrument_editor.h"
 #include "instruments/instrument_screen.h"
+#include "shell/click_regions.h"
 
 namespace vx {
 namespace {
@@ -269,6 +270,21 @@ TEST_F(InstrumentEditorTest, TheCursorMarksTheColumnsPlaceAndTheHelpLineExplains
         eraseInstrumentCursor(t());
         EXPECT_EQ(cursorByte(566, c.position), 0x00);
         EXPECT_EQ(cursorByte(589, c.position), 0x00);
+    }
+}
+
+// The click map of the list and the places the cursor is drawn at are two
+// tables: a click in the middle of the cell where a column's cursor is drawn
+// selects that column again, on the current instrument.
+TEST_F(InstrumentEditorTest, AClickOnTheDrawnCursorSelectsItsColumn) {
+    constexpr int kCellWidth = 8;
+    for (int column = 0; column < kInstrumentColumnCount; ++column) {
+        SCOPED_TRACE(column);
+        t().editor.currentInstrument = 10;
+        t().editor.instrumentColumn = uint8_t((column + 7) % kInstrumentColumnCount);
+        clickRegions(t(), kCellWidth * instrumentColumnPosition(column) + kCellWidth / 2, kCurrentLine + 2);
+        EXPECT_EQ(t().editor.instrumentColumn, column);
+        EXPECT_EQ(t().editor.currentInstrument, 10);
     }
 }
 
