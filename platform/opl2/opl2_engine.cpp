@@ -39,6 +39,11 @@ uint8_t rhythmKeyMask(int slot) {
     }
 }
 
+// The cymbal's and hi-hat's shared "ring" bit from the hi-hat's and the cymbal's 10-bit phases.
+uint32_t ringBit(uint32_t hh, uint32_t tc) {
+    return (((hh >> 2) ^ (hh >> 7)) | ((hh >> 3) ^ (tc >> 5)) | ((tc >> 3) ^ (tc >> 5))) & 1;
+}
+
 constexpr uint32_t kPhaseMask = 0x3FF;          // the 10-bit phase a wave is read at
 constexpr uint32_t kAccumulatorMask = 0x7FFFF;  // the 19-bit phase accumulator
 
@@ -75,6 +80,8 @@ void Engine::reset() {
     vibratoSlots_ = 0;
     lfo_.reset();
     noise_.reset();
+    lateDrums_ = 0;
+    cymbalPhaseBefore_ = 0;
     tremolo_ = lfo_.tremoloAttenuation(registers_.deepTremolo());
     envelopeCounter_ = kEnvelopeCounterAtReset;
     nextEnvelopeTick_ = kNeverTick;
@@ -288,22 +295,26 @@ int32_t Engine::rhythmChannels() {
     const int32_t bassDrum = bdCar.compute(tables_, bdPhase & kPhaseMask);
 
     // Hi-hat, snare and cymbal take their phase from bits of the hi-hat's and the
-    // cymbal's phase generators mixed with the noise bits (opl2_noise.h). Played at the
-    // die's bus timing every single-drum probe is bit-identical (tests/opl2).
+    // cymbal's phase generators mixed with the noise bits (opl2_noise.h). The hi-hat's
+    // ring reads the cymbal's phase of the sample before, the cymbal's ring this
+    // sample's hi-hat phase, as a die that computes the hi-hat (slot 13) before the cymbal
+    // (slot 17) in each sample would. Played at the die's bus timing every rhythm probe is
+    // bit-identical (tests/opl2).
     Operator& hiHat = operators_[13];
     Operator& tom = operators_[14];
     Operator& snare = operators_[16];
     Operator& cymbal = operators_[17];
     const uint32_t hh = hiHat.wavePhase();
     const uint32_t tc = cymbal.wavePhase();
-    const uint32_t ring = (((hh >> 2) ^ (hh >> 7)) | ((hh >> 3) ^ (tc >> 5)) | ((tc >> 3) ^ (tc >> 5))) & 1;
-    const uint32_t hhPhase = (ring << 9) | ((ring ^ noise_.hiHatBit()) ? 0xD0 : 0x34);
-    // The snare reads bit 8 of its own phase generator: on the die it restarts one sample
-    // after the hi-hat's when both are keyed by one write, and the snare's sign follows
-    // that later restart (rhy_hh_sd).
+    const uint32_t hhRing = ringBit(hh, cymbalPhaseBefore_);
+    const uint32_t tcRing = ringBit(hh, tc);
+    cymbalPhaseBefore_ = tc;
+    const uint32_t hhPhase = (hhRing << 9) | ((hhRing ^ noise_.hiHatBit()) ? 0xD0 : 0x34);
+    // The snare reads bit 8 of its own phase generator. Keyed by one write, hi-hat and
+    // snare restart together, so on the probes this is the hi-hat's bit 8 as well.
     const uint32_t sdBit8 = (snare.wavePhase() >> 8) & 1;
     const uint32_t sdPhase = (sdBit8 << 9) | ((sdBit8 ^ noise_.snareBit()) << 8);
-    const uint32_t tcPhase = (ring << 9) | 0x100;
+    const uint32_t tcPhase = (tcRing << 9) | 0x100;
 
     const int32_t hiHatOut = hiHat.compute(tables_, hhPhase);
     const int32_t snareOut = snare.compute(tables_, sdPhase);
@@ -313,7 +324,12 @@ int32_t Engine::rhythmChannels() {
         Operator& op = operators_[slot];
         op.phase = (op.phase + op.step) & kAccumulatorMask;
     }
-    return 2 * (bassDrum + hiHatOut + snareOut + tomOut + cymbalOut);
+    // The bass drum, snare and cymbal (the carrier slots 15-17) reach the mix one sample
+    // after the hi-hat and tom computed with them (rhythm_all: their envelope steps, key-ons
+    // and phases show one sample after those of slots 13 and 14).
+    const int32_t late = lateDrums_;
+    lateDrums_ = bassDrum + snareOut + cymbalOut;
+    return 2 * (hiHatOut + tomOut + late);
 }
 
 // Steps every envelope whose tick has come, then finds the next tick any of them needs.
@@ -402,6 +418,12 @@ void Engine::render(int16_t* out, size_t samples) {
         } else {
             for (int ch = 6; ch < kChannels; ++ch)
                 renderMelodic(ch, mix, run);
+            // What rhythm mode leaves behind: the drums still on their way to the mix, and
+            // the cymbal phase a hi-hat would read next (the one of the run's last sample).
+            mix[0] += 2 * lateDrums_;
+            lateDrums_ = 0;
+            const Operator& cymbal = operators_[17];
+            cymbalPhaseBefore_ = ((cymbal.phase - cymbal.step) & kAccumulatorMask) >> 9;
             for (size_t i = 0; i < run; ++i)
                 noise_.advance();
         }

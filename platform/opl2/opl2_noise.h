@@ -7,8 +7,9 @@ namespace vx::opl2 {
 // follows s[i] = s[i-1] ^ s[i-8] ^ s[i-9] ^ s[i-23] (a 23-bit maximal-length sequence):
 // the hi-hat's noise bits in the die's answer to rhy_hh_sd have linear complexity 23 with
 // exactly this recurrence, over 47 700 samples without an exception, and so have the
-// snare's, which read the same sequence 1 398 102 samples further back. Each of the two
-// is kept here as its own register of the next 23 bits, started where the die's were.
+// snare's, which read the same sequence 1 398 101 samples further back (counted in the
+// sample the snare is computed in, one before it reaches the mix). Each of the two is
+// kept here as its own register of the next 23 bits, started where the die's were.
 class Noise {
   public:
     void reset() {
@@ -30,7 +31,7 @@ class Noise {
     }
 
     static constexpr uint32_t kHiHatAtReset = 0x552244;
-    static constexpr uint32_t kSnareAtReset = 0x1A4B06;
+    static constexpr uint32_t kSnareAtReset = 0x4D2583;
 
     uint32_t hiHat_ = kHiHatAtReset;
     uint32_t snare_ = kSnareAtReset;

@@ -39,7 +39,9 @@ INSTANTIATE_TEST_SUITE_P(Probes, BitIdenticalProbe,
 // Probes whose answer depends on when each write reached the die: played at the die's
 // bus timing (renderProbeAtDieTiming) they are bit-identical too. The drums that are not
 // keyed run their phases from the moment their frequency was written, the noise runs from
-// reset, and the vibrato's phase at the key-on depends on when the frequency was written.
+// reset, the vibrato's phase at the key-on depends on when the frequency was written, and
+// the envelope steps of drums keyed by one write (rhythm_all: all five, decaying) depend
+// on when the key-on landed.
 class DieTimedProbe : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(DieTimedProbe, MatchesDieExactlyAtTheDiesBusTiming) {
@@ -48,8 +50,8 @@ TEST_P(DieTimedProbe, MatchesDieExactlyAtTheDiesBusTiming) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Probes, DieTimedProbe,
-                         ::testing::Values("rhy_bd", "rhy_tom", "rhy_tc", "rhy_hh_sd", "rhy_bd_tom_tc", "vib_deep",
-                                           "vib_shallow", "freq440", "idle_phase", "fmch0", "additive"),
+                         ::testing::Values("rhy_bd", "rhy_tom", "rhy_tc", "rhy_hh_sd", "rhy_bd_tom_tc", "rhythm_all",
+                                           "vib_deep", "vib_shallow", "freq440", "idle_phase", "fmch0", "additive"),
                          [](const auto& info) { return std::string(info.param); });
 
 // Envelope and LFO probes: at the best lag within +-4, every sample we produce must occur
@@ -81,8 +83,9 @@ INSTANTIATE_TEST_SUITE_P(Probes, TimingProbe,
                                            "sl_eg0", "trem_deep", "trem_shallow", "vib_deep", "vib_shallow"));
 
 // Rhythm and aliasing probes: same level (RMS within 0.5 dB, or both below one LSB) and
-// the same spectral shape (cosine similarity of the Welch power spectra >= 0.95). The noise
-// generator's state and the die's write timing keep these from being bit-identical.
+// the same spectral shape (cosine similarity of the Welch power spectra >= 0.95), played as
+// logged: without the die's bus timing the rhythm probes differ sample by sample (the
+// drums not keyed run from other phases), and some alias probes key a channel we ignore.
 struct TimbreCase {
     const char* name;
     double levelToleranceDb = 0.5;
@@ -113,11 +116,9 @@ TEST_P(TimbreProbe, MatchesDieInLevelAndSpectrum) {
 INSTANTIATE_TEST_SUITE_P(Probes, TimbreProbe,
                          ::testing::Values(TimbreCase{"rhy_bd"}, TimbreCase{"rhy_tom"}, TimbreCase{"rhy_tc"},
                                            TimbreCase{"rhy_hh_sd"}, TimbreCase{"rhy_bd_tom_tc"},
-                                           // Known gap: all five drums together come out 0.58 dB louder than the
-                                           // die (each drum alone is within 0.1 dB). Tolerance widened for it.
-                                           TimbreCase{"rhythm_all", 0.75}, TimbreCase{"alias_ch9"},
-                                           TimbreCase{"alias_cha"}, TimbreCase{"alias_chb"}, TimbreCase{"alias_chc"},
-                                           TimbreCase{"alias_chd"}, TimbreCase{"alias_che"}, TimbreCase{"alias_chf"}),
+                                           TimbreCase{"rhythm_all"}, TimbreCase{"alias_ch9"}, TimbreCase{"alias_cha"},
+                                           TimbreCase{"alias_chb"}, TimbreCase{"alias_chc"}, TimbreCase{"alias_chd"},
+                                           TimbreCase{"alias_che"}, TimbreCase{"alias_chf"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DieProbe, StatusTimerProbeIsSilentLikeTheDie) {

@@ -1,7 +1,9 @@
-// Chip behaviour the die probes do not reach: the DAC, ignored registers, CSM, clamping.
+// Chip behaviour checked without the die's recordings: the DAC, ignored registers, CSM,
+// clamping, the order in which the drums reach the mix.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/opl2/opl2.h"
@@ -114,6 +116,54 @@ TEST(Opl2Mixer, ClampsTheSumOfNineChannels) {
     const auto out = play(writes, 2000);
     EXPECT_EQ(*std::max_element(out.begin(), out.end()), 32704);
     EXPECT_EQ(*std::min_element(out.begin(), out.end()), -32768);
+}
+
+// In rhythm mode the bass drum, snare and cymbal reach the mix one sample after the hi-hat
+// and tom keyed by the same write (the die's answer to rhythm_all). Each drum is keyed
+// alone here, and the first sample it is heard in is compared.
+TEST(Opl2Rhythm, BassDrumSnareAndCymbalSoundOneSampleAfterHiHatAndTom) {
+    // Channels 6-8: sine operators at full level, instant attack, held; rhythm mode on.
+    std::vector<Write> setup = {{0x01, 0x20}};
+    for (uint8_t offset = 0x10; offset <= 0x15; ++offset) {
+        setup.push_back({uint8_t(0x20 + offset), 0x21});
+        setup.push_back({uint8_t(0x40 + offset), 0x00});
+        setup.push_back({uint8_t(0x60 + offset), 0xF0});
+    }
+    for (const Write w : {Write{0xA6, 0x00}, Write{0xB6, 0x0A}, Write{0xA7, 0x80}, Write{0xB7, 0x0D}, Write{0xA8, 0x00},
+                          Write{0xB8, 0x0E}, Write{0xBD, 0x20}})
+        setup.push_back(w);
+
+    struct Drum {
+        const char* name;
+        uint8_t key;  // its BDh bit
+        bool late;
+    };
+    static constexpr Drum kDrums[] = {{"hi-hat", 0x01, false},
+                                      {"tom", 0x04, false},
+                                      {"bass drum", 0x10, true},
+                                      {"snare", 0x08, true},
+                                      {"cymbal", 0x02, true}};
+    // Above the -0 (output -2) of a keyed operator that is still silent.
+    auto firstHeard = [](const std::vector<int16_t>& out) {
+        return size_t(std::find_if(out.begin(), out.end(), [](int16_t v) { return std::abs(v) > 2; }) - out.begin());
+    };
+    constexpr size_t kKeyedAt = 100;
+    std::vector<size_t> heard;
+    for (const Drum& drum : kDrums) {
+        Opl2 chip;
+        for (const Write& w : setup)
+            chip.write(w.reg, w.value);
+        std::vector<int16_t> out(kKeyedAt + 20);
+        chip.generate(out.data(), kKeyedAt);
+        chip.write(0xBD, uint8_t(0x20 | drum.key));
+        chip.generate(out.data() + kKeyedAt, out.size() - kKeyedAt);
+        heard.push_back(firstHeard(out));
+        EXPECT_GE(heard.back(), kKeyedAt) << drum.name << " is heard before it was keyed";
+        EXPECT_LT(heard.back(), out.size()) << drum.name << " is never heard";
+    }
+    const size_t hiHat = heard[0];
+    for (size_t i = 0; i < std::size(kDrums); ++i)
+        EXPECT_EQ(heard[i], hiHat + (kDrums[i].late ? 1 : 0)) << kDrums[i].name;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/opl2/opl2.h"
+#include "platform/opl2/opl2_registers.h"
 #include "platform/opl2/register_log_player.h"
 #include "platform/register_log.h"
 #include "support/test_paths.h"
@@ -44,31 +45,37 @@ inline std::vector<int16_t> renderProbe(const std::string& name) {
     return renderRegisterLog(log, chip);
 }
 
+// Whether a write reaches the rhythm section's slots (12-17): the registers of channels 6-8
+// and of their operators, and BDh.
+inline bool reachesRhythmSlots(uint8_t reg) {
+    if (reg == 0xBD)
+        return true;
+    if (reg >= 0xA0 && reg < 0xD0)
+        return (reg & 0x0F) >= 6 && (reg & 0x0F) <= 8;
+    return reg >= 0x20 && opl2::slotOfOffset(reg & 0x1F) >= 12;
+}
+
 // The die simulation applies a log's writes at bus speed: each write 100 master clocks
 // (1.39 samples) after the one before, a sample's first write 64 clocks into it. A write
-// lands within a sample, so some slots see it a sample before others: a key-on in BDh
-// reaches the hi-hat and tom slots (13, 14) one sample before the rest. Played this way
-// the chip's own timing questions (free-running phases of drums that are not keyed, the
-// noise generator, vibrato phase) can be compared sample for sample. The two constants
-// and the two early slots were measured on rhy_tc, rhy_hh_sd and rhy_tom.
+// lands within a sample, so some slots see it a sample before others: the slots of
+// channels 6-8 (the rhythm section) see it a sample before those of channel 0. Played this
+// way the chip's own timing questions (free-running phases of drums that are not keyed,
+// the noise generator, vibrato phase, envelope steps of drums keyed by one write) can be
+// compared sample for sample. The two constants were measured on rhy_tc (W = 100 or 101
+// clocks fit every probe), the early slots on rhythm_all against the envelope counter
+// that the channel 0 probes fix.
 inline std::vector<int16_t> renderProbeAtDieTiming(const std::string& name) {
     constexpr long kClocksPerSample = 72, kWriteClocks = 100, kFirstWriteClock = 64;
-    constexpr uint8_t kLateKeys = 0x1A;  // BDh key bits of the bass drum, snare and cymbal
     const RegisterLog log = readRegisterLog((probeDir() / (name + ".log")).string());
     RegisterLog timed;
     timed.endSample = log.endSample;
     long previous = -kWriteClocks;
-    uint8_t rhythm = 0;
     for (const RegisterEvent& e : log.events) {
         const long clock = std::max(long(e.sample) * kClocksPerSample + kFirstWriteClock, previous + kWriteClocks);
         previous = clock;
-        const uint64_t sample = uint64_t(clock / kClocksPerSample);
-        if (e.kind == RegisterEvent::Kind::Write && e.reg == 0xBD) {
-            if (sample > 0)
-                timed.events.push_back(
-                    RegisterEvent::write(sample - 1, 0xBD, uint8_t((e.value & ~kLateKeys) | (rhythm & kLateKeys))));
-            rhythm = e.value;
-        }
+        uint64_t sample = uint64_t(clock / kClocksPerSample);
+        if (e.kind == RegisterEvent::Kind::Write && reachesRhythmSlots(e.reg) && sample > 0)
+            --sample;
         timed.events.push_back({sample, e.kind, e.reg, e.value});
     }
     std::stable_sort(timed.events.begin(), timed.events.end(),
