@@ -306,9 +306,9 @@ int32_t Engine::rhythmChannels() {
     Operator& cymbal = operators_[17];
     const uint32_t hh = hiHat.wavePhase();
     const uint32_t tc = cymbal.wavePhase();
-    const uint32_t hhRing = ringBit(hh, cymbalPhaseBefore_);
+    const uint32_t hhRing = ringBit(hh, cymbalPhaseBefore_ >> 9);
     const uint32_t tcRing = ringBit(hh, tc);
-    cymbalPhaseBefore_ = tc;
+    cymbalPhaseBefore_ = cymbal.phase;
     const uint32_t hhPhase = (hhRing << 9) | ((hhRing ^ noise_.hiHatBit()) ? 0xD0 : 0x34);
     // The snare reads bit 8 of its own phase generator. Keyed by one write, hi-hat and
     // snare restart together, so on the probes this is the hi-hat's bit 8 as well.
@@ -423,7 +423,7 @@ void Engine::render(int16_t* out, size_t samples) {
             mix[0] += 2 * lateDrums_;
             lateDrums_ = 0;
             const Operator& cymbal = operators_[17];
-            cymbalPhaseBefore_ = ((cymbal.phase - cymbal.step) & kAccumulatorMask) >> 9;
+            cymbalPhaseBefore_ = cymbal.phase - cymbal.step;  // the ring reads no bit the wrap reaches
             for (size_t i = 0; i < run; ++i)
                 noise_.advance();
         }

@@ -85,7 +85,7 @@ class Engine {
     bool phaseResetPending_ = false;  // some operator was keyed on since the last sample
     bool csmPulse_ = false;
     int32_t lateDrums_ = 0;           // bass drum + snare + cymbal of the sample before (rhythm)
-    uint32_t cymbalPhaseBefore_ = 0;  // the cymbal's 10-bit phase of the sample before
+    uint32_t cymbalPhaseBefore_ = 0;  // the cymbal's phase accumulator in the sample before
 };
 
 }  // namespace vx::opl2
