@@ -34,3 +34,34 @@ wait_for_exit() {
   kill -9 "$pid" 2>/dev/null || true
   fail "$what still running ${seconds} s later"
 }
+
+# A plain module (1072-byte header, one pattern) at $1, called "E2E": its
+# song is pattern 0 once and instrument A sounds. Notes go in with put_bytes.
+new_module() {
+  module=$1
+  mkdir -p "$(dirname "$module")"
+  head -c $((1072 + 1728)) /dev/zero >"$module"
+  put_bytes 0 'E2E'
+  put_bytes $((48 + 23)) '\x21\x10\xF2\x74\x00\x21\x00\xF2\x74\x00\x06'
+  put_bytes 932 '\x01'
+  put_bytes 1062 'DrAVeNToR\x10'
+}
+# Writes the bytes $2 (printf escapes) at offset $1 of that module. A row of
+# pattern 0 starts at 1072 + 27 x row, three bytes a channel: a C on
+# instrument A is '\x00\x10\x18'.
+put_bytes() { printf "$2" | dd of="$module" bs=1 seek="$1" conv=notrunc status=none; }
+
+# The 720 x 480 picture fills a 4:3 rectangle centred in window $1.
+picture_geometry() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  pw=$WIDTH; ph=$((WIDTH * 3 / 4))
+  if (( ph > HEIGHT )); then ph=$HEIGHT; pw=$((HEIGHT * 4 / 3)); fi
+  rx=$(((WIDTH - pw) / 2)); ry=$(((HEIGHT - ph) / 2))
+}
+# Window coordinates of the centre of screen pixel ($1, $2).
+to_window() { echo "$((rx + ($1 * 2 + 1) * pw / 1440)) $((ry + ($2 * 2 + 1) * ph / 960))"; }
+
+# The peak amplitude (0..1) of the signed 16-bit mono sound in file $1.
+peak_amplitude() {
+  sox -t raw -r 49716 -e signed -b 16 -c 1 "$1" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}'
+}

@@ -42,12 +42,8 @@ start_tracker() {
   "$@" >"$WORK/out.txt" 2>&1 & pid=$!
   wid=$(timeout 10 xdotool search --sync --name '^vorbix' | head -1) || fail "no tracker window within 10 s"
   sleep 2   # start-up fade
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
-  pw=$WIDTH; ph=$((WIDTH * 3 / 4))
-  if (( ph > HEIGHT )); then ph=$HEIGHT; pw=$((HEIGHT * 4 / 3)); fi
-  rx=$(((WIDTH - pw) / 2)); ry=$(((HEIGHT - ph) / 2))
+  picture_geometry "$wid"
 }
-to_window() { echo "$((rx + ($1 * 2 + 1) * pw / 1440)) $((ry + ($2 * 2 + 1) * ph / 960))"; }
 quit_tracker() {
   xdotool key Escape; sleep 0.5; xdotool key Return
   wait_for_exit $pid 20 "the tracker after the quit question:"
@@ -69,16 +65,10 @@ echo "held button: ran $pattern times in 2 s (the design: 33)"
 
 # 4 and 5. The real tracker: key-to-screen latency, then the CPU while a song
 # plays (notes on all nine channels every fourth row, so the level meters move).
-song="$WORK/tune/song.vxm"
-mkdir -p "$WORK/tune" "$WORK/home"
-head -c $((1072 + 1728)) /dev/zero >"$song"
-put() { printf "$2" | dd of="$song" bs=1 seek="$1" conv=notrunc status=none; }
-put 0 'E2E'
-put $((48 + 23)) '\x21\x10\xF2\x74\x00\x21\x00\xF2\x74\x00\x06'
-put 932 '\x01'
-put 1062 'DrAVeNToR\x10'
+new_module "$WORK/tune/song.vxm"
+mkdir -p "$WORK/home"
 for row in $(seq 0 4 60); do
-  put $((1072 + row * 27)) '\x00\x10\x18\x00\x10\x18\x00\x10\x18\x00\x10\x18\x00\x10\x18\x00\x10\x18\x00\x10\x18\x00\x10\x18\x00\x10\x18'
+  put_bytes $((1072 + row * 27)) '\x00\x10\x18\x00\x10\x18\x00\x10\x18\x00\x10\x18\x00\x10\x18\x00\x10\x18\x00\x10\x18\x00\x10\x18\x00\x10\x18'
 done
 cd "$WORK/tune"
 HOME="$WORK/home" USER=vorbix-e2e start_tracker "$BUILD/vorbix"

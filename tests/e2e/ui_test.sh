@@ -8,17 +8,11 @@ in_xvfb
 
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/out.raw"
 
-# A plain module (1072-byte header, pattern 0) in the folder the tracker starts
-# in: instrument A sounds, and channel 0 plays a C every 16 rows.
-song="$WORK/tune/song.vxm"
-mkdir "$WORK/tune" "$WORK/home"
-head -c $((1072 + 1728)) /dev/zero >"$song"
-put() { printf "$2" | dd of="$song" bs=1 seek="$1" conv=notrunc status=none; }
-put 0 'E2E'
-put $((48 + 23)) '\x21\x10\xF2\x74\x00\x21\x00\xF2\x74\x00\x06'
-put 932 '\x01'
-put 1062 'DrAVeNToR\x10'
-for row in 0 16 32 48; do put $((1072 + row * 27)) '\x00\x10\x18'; done
+# A module in the folder the tracker starts in: channel 0 plays a C every 16
+# rows.
+new_module "$WORK/tune/song.vxm"
+mkdir "$WORK/home"
+for row in 0 16 32 48; do put_bytes $((1072 + row * 27)) '\x00\x10\x18'; done
 
 # The drives are then A: B: C: D: (HOME), no E: (no media folder of that
 # user) and F: (the recovery folder in HOME), so the list reads
@@ -55,13 +49,7 @@ click() { xdotool mousedown 1; sleep 0.2; xdotool mouseup 1; sleep 0.2; }
 differ() { /usr/bin/compare -metric AE "$WORK/$1.png" "$WORK/$2.png" null: 2>&1 | cut -d' ' -f1 || true; }
 alive() { kill -0 $pid 2>/dev/null || fail "the program ended: $(cat "$WORK/out.txt")"; }
 
-# The 720 x 480 picture fills a 4:3 rectangle centred in the window.
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-pw=$WIDTH; ph=$((WIDTH * 3 / 4))
-if (( ph > HEIGHT )); then ph=$HEIGHT; pw=$((HEIGHT * 4 / 3)); fi
-rx=$(((WIDTH - pw) / 2)); ry=$(((HEIGHT - ph) / 2))
-# Window coordinates of the centre of a screen pixel.
-to_window() { echo "$((rx + ($1 * 2 + 1) * pw / 1440)) $((ry + ($2 * 2 + 1) * ph / 960))"; }
+picture_geometry "$wid"
 
 xdotool mousemove --window "$wid" $(to_window 600 400)
 settled_shot main
@@ -102,7 +90,7 @@ d=$(differ status_before status_playing); echo "status line changed in $d pixels
 
 # The sound of the last three seconds, from where play started.
 tail -c +$((start_bytes + 1)) "$WORK/out.raw" >"$WORK/played.raw"
-max=$(sox -t raw -r 49716 -e signed -b 16 -c 1 "$WORK/played.raw" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}')
+max=$(peak_amplitude "$WORK/played.raw")
 echo "maximum amplitude while playing: $max"
 awk -v m="$max" 'BEGIN { exit !(m > 0.001) }' || fail "play is silent: the song clicked in the file list did not load"
 echo "sound: not silent"
