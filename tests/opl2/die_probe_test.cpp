@@ -33,7 +33,10 @@ INSTANTIATE_TEST_SUITE_P(Probes, BitIdenticalProbe,
                                            "wf3_then_wse_off", "ksl1_256", "ksl2_256", "ksl3_256", "fm_tl16", "fb4_fm",
                                            "fb7", "additive", "fmch0", "fmch1", "fmch2", "fmch3", "fmch4", "fmch5",
                                            "fmch6", "fmch7", "fmch8", "addch1", "addch3", "idle_phase", "tl32",
-                                           "decay_dr1"),
+                                           "attack_ar1", "attack_ar4", "attack_ar8", "attack_ar12", "attack_ar13",
+                                           "attack_ar14", "attack_ar15", "decay_dr1", "decay_dr4", "decay_dr8",
+                                           "decay_dr12", "decay_dr14", "release_rr4", "release_rr8", "release_rr12",
+                                           "release_rr15", "sl_eg0", "trem_deep", "trem_shallow"),
                          [](const auto& info) { return std::string(info.param); });
 
 // Probes whose answer depends on when each write reached the die: played at the die's
@@ -41,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(Probes, BitIdenticalProbe,
 // keyed run their phases from the moment their frequency was written, the noise runs from
 // reset, the vibrato's phase at the key-on depends on when the frequency was written, and
 // the envelope steps of drums keyed by one write (rhythm_all: all five, decaying) depend
-// on when the key-on landed.
+// on when the key-on landed, and the key-on of alias_ch9 and alias_che comes ten samples
+// after a burst of writes that the die is still working through.
 class DieTimedProbe : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(DieTimedProbe, MatchesDieExactlyAtTheDiesBusTiming) {
@@ -51,15 +55,15 @@ TEST_P(DieTimedProbe, MatchesDieExactlyAtTheDiesBusTiming) {
 
 INSTANTIATE_TEST_SUITE_P(Probes, DieTimedProbe,
                          ::testing::Values("rhy_bd", "rhy_tom", "rhy_tc", "rhy_hh_sd", "rhy_bd_tom_tc", "rhythm_all",
-                                           "vib_deep", "vib_shallow", "freq440", "idle_phase", "fmch0", "additive"),
+                                           "vib_deep", "vib_shallow", "alias_ch9", "alias_che", "freq440", "idle_phase",
+                                           "fmch0", "additive"),
                          [](const auto& info) { return std::string(info.param); });
 
-// Envelope and LFO probes: at the best lag within +-4, every sample we produce must occur
-// in the die's output within +-4 samples of where we produce it, and no sample may differ
-// by more than 1. The envelope probes play a tone that repeats every 4 samples, so this
-// says: at the same point of the wave, the die had our exact value at most one cycle
-// earlier or later. An envelope or LFO step more than 4 samples off in time, or a level
-// off by one step (about 2%), leaves samples found nowhere in the window.
+// The vibrato probes played as logged, without the die's bus timing: at the best lag
+// within +-4, every sample we produce must occur in the die's output within +-4 samples of
+// where we produce it, and no sample may differ by more than 1. A vibrato step more than
+// 4 samples off in time, or a level off by one step (about 2%), leaves samples found
+// nowhere in the window.
 constexpr int kTimingWindow = 4;
 
 class TimingProbe : public ::testing::TestWithParam<const char*> {};
@@ -76,11 +80,7 @@ TEST_P(TimingProbe, MatchesDieWithinFourSamples) {
     RecordProperty("mismatches", std::to_string(c.mismatches));
 }
 
-INSTANTIATE_TEST_SUITE_P(Probes, TimingProbe,
-                         ::testing::Values("attack_ar1", "attack_ar4", "attack_ar8", "attack_ar12", "attack_ar13",
-                                           "attack_ar14", "attack_ar15", "decay_dr4", "decay_dr8", "decay_dr12",
-                                           "decay_dr14", "release_rr4", "release_rr8", "release_rr12", "release_rr15",
-                                           "sl_eg0", "trem_deep", "trem_shallow", "vib_deep", "vib_shallow"));
+INSTANTIATE_TEST_SUITE_P(Probes, TimingProbe, ::testing::Values("vib_deep", "vib_shallow"));
 
 // Rhythm and aliasing probes: same level (RMS within 0.5 dB, or both below one LSB) and
 // the same spectral shape (cosine similarity of the Welch power spectra >= 0.95), played as
@@ -121,13 +121,20 @@ INSTANTIATE_TEST_SUITE_P(Probes, TimbreProbe,
                                            TimbreCase{"alias_che"}, TimbreCase{"alias_chf"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DieProbe, StatusTimerProbeIsSilentLikeTheDie) {
+// Probes in which the die stays silent: the timers and status reads key nothing, and
+// channel numbers Ch and Dh reach no channel.
+class SilentProbe : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SilentProbe, IsSilentLikeTheDie) {
     VX_REQUIRE_TESTDATA(probeDir());
-    const auto ours = renderProbe("status_timers");
-    const auto die = loadDie("status_timers");
+    const auto ours = renderProbe(GetParam());
+    const auto die = loadDie(GetParam());
     ASSERT_EQ(ours.size(), die.size());
     EXPECT_EQ(ours, die);
 }
+
+INSTANTIATE_TEST_SUITE_P(Probes, SilentProbe, ::testing::Values("status_timers", "alias_chc", "alias_chd"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace vx::test
