@@ -102,8 +102,9 @@ std::string moduleNameFor(const std::string& inputPath) {
 // complete; without `replace` an existing file of that name stays as it is
 // (even one that appears meanwhile).
 void writeModuleFile(const fs::path& target, const std::vector<uint8_t>& bytes, bool replace) {
-    const fs::path temporary =
-        target.parent_path() / ("." + target.filename().string() + "." + std::to_string(::getpid()) + ".tmp");
+    std::string hiddenName(1, '.');
+    hiddenName += target.filename().string() + "." + std::to_string(::getpid()) + ".tmp";
+    const fs::path temporary = target.parent_path() / hiddenName;
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
     if (fd < 0)
         throw std::runtime_error("cannot write '" + target.string() + "': " + std::strerror(errno));

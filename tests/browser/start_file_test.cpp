@@ -49,8 +49,11 @@ TEST(StartFile, ASongLoadsWithItsNameInTheFieldAndItsLineInSight) {
     test::composeSong(own.song);
     StartedWith run(
         [&](const std::filesystem::path& folder) {
-            for (int i = 0; i < 12; ++i)
-                test::writeHostFile(folder / ("a" + std::to_string(i) + ".vxm"), 100);
+            for (int i = 0; i < 12; ++i) {
+                std::string name(1, 'a');
+                name += std::to_string(i) + ".vxm";
+                test::writeHostFile(folder / name, 100);
+            }
             test::writeHostFile(folder / "tune.vxm", writeModule(own.song, ModuleVariant::packed).bytes);
         },
         "TUNE.VXM");
