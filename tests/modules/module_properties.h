@@ -9,9 +9,8 @@
 
 namespace vx::test {
 
-inline bool sameStoredSong(const Song& a, const Song& b) {
-    if (std::memcmp(a.name, b.name, kTextBytes) || std::memcmp(a.author, b.author, kTextBytes))
-        return false;
+// The instruments, the order list and every pattern are the same.
+inline bool sameMusic(const Song& a, const Song& b) {
     if (std::memcmp(a.instruments, b.instruments, sizeof a.instruments))
         return false;
     if (a.songLength != b.songLength || std::memcmp(a.orderTable, b.orderTable, kOrderTableSize))
@@ -20,6 +19,11 @@ inline bool sameStoredSong(const Song& a, const Song& b) {
         if (std::memcmp(a.pattern(p), b.pattern(p), kPatternBytes))
             return false;
     return true;
+}
+
+// The music, the name and the author: all that a module stores.
+inline bool sameStoredSong(const Song& a, const Song& b) {
+    return !std::memcmp(a.name, b.name, kTextBytes) && !std::memcmp(a.author, b.author, kTextBytes) && sameMusic(a, b);
 }
 
 // What must hold for any file handed to the reader, damaged or not: nothing

@@ -5,6 +5,7 @@
 
 #include "files/sadt_format.h"
 #include "modules/guarded_song.h"
+#include "modules/module_properties.h"
 #include "sadt_fixture.h"
 
 namespace vx {
@@ -269,17 +270,6 @@ std::vector<uint8_t> zeroedFrom(std::vector<uint8_t> bytes, size_t length) {
     return bytes;
 }
 
-bool sameSong(const Song& a, const Song& b) {
-    if (std::memcmp(a.instruments, b.instruments, sizeof a.instruments))
-        return false;
-    if (a.songLength != b.songLength || std::memcmp(a.orderTable, b.orderTable, kOrderTableSize))
-        return false;
-    for (int p = 0; p < kPatternCount; ++p)
-        if (std::memcmp(a.pattern(p), b.pattern(p), kPatternBytes))
-            return false;
-    return true;
-}
-
 TEST(SadtSong, AFileCutAtAnyLengthReadsAsIfTheRestWereZero) {
     SadtFile file(2);
     file.patterns(2).order({1, 0}, 2).tempo(175);
@@ -296,7 +286,7 @@ TEST(SadtSong, AFileCutAtAnyLengthReadsAsIfTheRestWereZero) {
         GuardedSong fromZeroed;
         const uint8_t rate = convertSadtSong(cut, fromCut.song);
         ASSERT_EQ(rate, convertSadtSong(zeroedFrom(file.bytes, length), fromZeroed.song));
-        ASSERT_TRUE(sameSong(fromCut.song, fromZeroed.song));
+        ASSERT_TRUE(test::sameMusic(fromCut.song, fromZeroed.song));
         ASSERT_TRUE(fromCut.guardsIntact());
     }
 }
