@@ -6,6 +6,7 @@
 #include "screen/screen_layout.h"
 #include "screen/video_mode.h"
 #include "shell/level_meters.h"
+#include "shell/main_screen.h"
 #include "shell/tracker.h"
 #include "tests/support/tracker_rig.h"
 

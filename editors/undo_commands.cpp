@@ -11,6 +11,7 @@
 #include "shell/recovery_copy.h"
 #include "shell/text_fields.h"
 #include "shell/tracker.h"
+#include "song/play_control.h"
 
 namespace vx {
 
@@ -23,11 +24,6 @@ constexpr char kRedonePrefix[] = "Redone: ";
 // the mouse is moved there and the next pass follows it.
 constexpr uint16_t kScrollTopForInstruments = 189;
 constexpr int kBelowTheScreen = 700;
-
-bool somethingPlays(Tracker& t) {
-    InterruptsDisabled guard(t.pc.interruptFlag());
-    return t.play.playing != 0;
-}
 
 void eraseCursor(Tracker& t) {
     if (t.shell.focus == Focus::PatternEditor)

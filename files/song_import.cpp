@@ -27,11 +27,6 @@ std::span<const uint8_t> upTo(std::span<const uint8_t> file, size_t limit) {
     return file.first(std::min(file.size(), limit));
 }
 
-void copyAt(std::span<const uint8_t> file, size_t offset, uint8_t* out, size_t count) {
-    for (size_t i = 0; i < count && offset + i < file.size(); ++i)
-        out[i] = file[offset + i];
-}
-
 // How far a SAdT file must reach for everything its track table names.
 size_t sadtBytesNamed(std::span<const uint8_t> file) {
     using namespace sadt_layout;
@@ -60,8 +55,9 @@ size_t hscBytesNamed(const Song& song) {
 
 FileMarks fileMarks(std::span<const uint8_t> file) {
     FileMarks marks;
-    copyAt(file, 0, marks.start, sizeof marks.start);
-    copyAt(file, module_layout::kSignature, marks.signature, sizeof marks.signature);
+    const ByteReader in(file);
+    in.copyAt(0, marks.start, sizeof marks.start);
+    in.copyAt(module_layout::kSignature, marks.signature, sizeof marks.signature);
     return marks;
 }
 

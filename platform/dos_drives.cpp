@@ -87,7 +87,7 @@ DriveMap hostDriveMap() {
 }
 
 fs::path hostStateFolder(std::string_view program) {
-    // The base directory specification allows only an absolute path here.
+    // Only an absolute XDG_STATE_HOME counts; a relative one is ignored.
     fs::path base = environment("XDG_STATE_HOME");
     if (base.empty() || base.is_relative()) {
         const fs::path home = homeFolder();

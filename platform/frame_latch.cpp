@@ -8,13 +8,17 @@
 
 namespace vx {
 
-bool FrameLatch::onPoll(const Vga& vga, PollKind, uint64_t nowNs) {
+bool FrameLatch::retracePaced(const Vga& vga, uint64_t nowNs) {
     const RetraceReport& report = vga.retraceReport();
     const double frameNs = 1e9 / std::max(1.0, vga.frameRateHz());
-    const bool retracePaced = report.shown() > 0 && nowNs >= report.lastReadNs() &&
-                              double(nowNs - report.lastReadNs()) <= kRetracePacedFrames * frameNs;
+    return report.shown() > 0 && nowNs >= report.lastReadNs() &&
+           double(nowNs - report.lastReadNs()) <= kRetracePacedFrames * frameNs;
+}
+
+bool FrameLatch::onPoll(const Vga& vga, PollKind, uint64_t nowNs) {
+    const RetraceReport& report = vga.retraceReport();
     uint16_t start;
-    if (retracePaced) {
+    if (retracePaced(vga, nowNs)) {
         if (report.shown() == latchedShown_)
             return false;
         latchedShown_ = report.shown();

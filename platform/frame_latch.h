@@ -35,6 +35,7 @@ class FrameLatch {
     // A program counts as pacing itself by the retrace while its last status
     // read is at most this many frames old.
     static constexpr double kRetracePacedFrames = 2.0;
+    static bool retracePaced(const Vga& vga, uint64_t nowNs);
 
     // Program side: called at each poll before it is answered. True when a
     // new frame was latched.

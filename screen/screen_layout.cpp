@@ -1,17 +1,8 @@
 #include "screen/screen_layout.h"
 
-#include "editors/instrument_editor.h"
-#include "editors/pattern_editor.h"
-#include "editors/pattern_table.h"
-#include "files/file_browser.h"
-#include "shell/text_fields.h"
-
 #include "screen/pictures.h"
+#include "screen/screen.h"
 #include "screen/status_line.h"
-#include "screen/text.h"
-#include "screen/video_mode.h"
-#include "shell/input_dispatch.h"
-#include "shell/tracker.h"
 
 namespace vx {
 
@@ -71,13 +62,6 @@ constexpr std::array<Box, kScreenBoxCount> makeScreenBoxes() {
     return boxes;
 }
 
-// The instrument list's outermost columns, blackened after its boxes.
-struct EdgeLine {
-    int x, y;
-};
-constexpr EdgeLine kInstrumentListEdges[] = {{0, 501}, {719, 501}, {719, 591}, {0, 591}};
-constexpr int kInstrumentListEdgeLength = 64;
-
 constexpr uint8_t kHighlightPlane = 0x02;
 
 }  // namespace
@@ -97,59 +81,23 @@ const std::array<Label, 7> kScreenLabels = {{
 const char kWelcomeMessage[] = "w\xEELCoM\xEE 2 VORBIX                ";
 static_assert(sizeof kWelcomeMessage - 1 == kStatusLength);
 
-void initScreen(Tracker& t) {
-    setScreenMode(t);
-    drawScreen(t);
-}
-
-void drawScreen(Tracker& t) {
-    constexpr uint8_t kLabelColour = 6;
-    fillBackground(t);
-    drawLogo(t);
-    for (const Box& box : kScreenBoxes)
-        drawBox(t, box);
-    for (const Label& label : kScreenLabels)
-        drawOutlinedText(t, label.x, label.y, label.text, kLabelColour);
-    showStatus(t, kWelcomeMessage);
-    drawPatternView(t);
-    drawPatternCursor(t);
-    drawList(t);
-    redrawPatternTable(t);
-    drawInstrumentList(t);
-    for (const Button& button : t.layout.buttons)
-        drawButton(t, button);
-    ChannelEnableMask enabled;
-    {
-        InterruptsDisabled guard(t.pc.interruptFlag());
-        enabled = t.channelEnableMask;
-    }
-    for (int channel = 0; channel < kChannels; ++channel)
-        if (!(enabled >> channel & 1))
-            drawMutedPicture(t, channel);
-    refreshTextFields(t);
-    for (const EdgeLine& edge : kInstrumentListEdges)
-        drawVLine(t, edge.x, edge.y, kInstrumentListEdgeLength, 0);
-    t.layout.highlightedListRow = kNoListRow;
-    refreshFileListHover(t);
-}
-
-void drawMutedPicture(Tracker& t, int channel) {
+void drawMutedPicture(Screen& s, int channel) {
     const PlanarPicture& muted = mutedPicture();
     const uint8_t* const planes[3] = {muted.plane(0), muted.plane(1), muted.plane(2)};
-    planar::blitPicture(t.pc, meterAreaX(channel) / 8, kMeterAreaY, muted.widthBytes, muted.height, planes);
+    planar::blitPicture(s.pc, meterAreaX(channel) / 8, kMeterAreaY, muted.widthBytes, muted.height, planes);
 }
 
-void clearMeterArea(Tracker& t, int channel) {
-    fillRect(t, meterAreaX(channel), kMeterAreaY, kMeterAreaWidth, kMeterAreaHeight, 0);
+void clearMeterArea(Screen& s, int channel) {
+    fillRect(s, meterAreaX(channel), kMeterAreaY, kMeterAreaWidth, kMeterAreaHeight, 0);
 }
 
-void drawFileListHighlight(Tracker& t, int row) {
-    fillRect(t, kFileList.x, kFileList.top + kFileList.rowHeight * row, kFileList.rowWidth, kFileList.rowHeight, 0xFF,
+void drawFileListHighlight(Screen& s, int row) {
+    fillRect(s, kFileList.x, kFileList.top + kFileList.rowHeight * row, kFileList.rowWidth, kFileList.rowHeight, 0xFF,
              kHighlightPlane);
 }
 
-void eraseFileListHighlight(Tracker& t, int row) {
-    fillRect(t, kFileList.x, kFileList.top + kFileList.rowHeight * row, kFileList.rowWidth, kFileList.rowHeight, 0,
+void eraseFileListHighlight(Screen& s, int row) {
+    fillRect(s, kFileList.x, kFileList.top + kFileList.rowHeight * row, kFileList.rowWidth, kFileList.rowHeight, 0,
              kHighlightPlane);
 }
 

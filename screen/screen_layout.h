@@ -7,7 +7,7 @@
 
 namespace vx {
 
-struct Tracker;
+struct Screen;
 
 // A caption of the main screen, drawn outlined.
 struct Label {
@@ -31,11 +31,6 @@ struct ScreenLayoutState {
     int8_t highlightedListRow = kNoListRow;
 };
 
-// Sets up the 720-pixel mode with the display blanked and draws the screen.
-void initScreen(Tracker& t);
-// Draws the complete main screen.
-void drawScreen(Tracker& t);
-
 // The level meter area of a channel: 64 x 32 pixels at x = 40 + 72 c, y = 232.
 constexpr int kMeterAreaX = 40;
 constexpr int kMeterAreaY = 232;
@@ -46,9 +41,9 @@ inline int meterAreaX(int channel) {
     return kMeterAreaX + kMeterAreaStep * channel;
 }
 // The muted picture over a channel's meters.
-void drawMutedPicture(Tracker& t, int channel);
+void drawMutedPicture(Screen& s, int channel);
 // Black again in planes 0..2: the meters of an audible channel start empty.
-void clearMeterArea(Tracker& t, int channel);
+void clearMeterArea(Screen& s, int channel);
 
 // The pattern view, one record for its drawing (editors/pattern_editor) and
 // for the clicks and keys that move its cursor (shell/): fifteen rows, seven
@@ -83,7 +78,7 @@ inline constexpr FileListLayout kFileList = {432, 54, 12, 240, 8};
 // The file list's rows (0..7): the highlight sets plane 1 under a row, so its
 // colour-6 text shows in colour 4 where the pointer has passed.
 constexpr int kListRows = kFileList.rows;
-void drawFileListHighlight(Tracker& t, int row);
-void eraseFileListHighlight(Tracker& t, int row);
+void drawFileListHighlight(Screen& s, int row);
+void eraseFileListHighlight(Screen& s, int row);
 
 }  // namespace vx

@@ -14,7 +14,7 @@ constexpr int kPointerMaxX = 708;
 constexpr int kPointerMaxY = 697;
 
 // Sets up the 720-pixel mode with the display blanked (initScreen, in
-// screen_layout.h, then draws the screen).
+// shell/main_screen.h, then draws the screen).
 void setScreenMode(Screen& s);
 // Waits for the start of the next vertical retrace.
 void waitRetrace(Screen& s);

@@ -3,8 +3,8 @@
 #   platform/        -> nothing of the tracker, the intro or the tools
 #   song/            -> song/ and platform/ only (the player never draws)
 #   the file formats -> their own headers, song/ and platform/ only
-#   screen primitives (drawing, text, status line, pointer, video mode, font,
-#                       pictures, buttons, palette) -> each other and platform/ only
+#   screen/          -> screen/ and platform/ only (the whole main screen, which
+#                       draws every editor, is composed in shell/)
 #   intro/           -> intro/ and platform/ only
 #   tools/           -> the formats, song/ and platform/ (vxm links no drawing code)
 # Prints every include that breaks a rule; fails when there is one.
@@ -43,15 +43,12 @@ check() {
   done
 }
 
-primitives=(screen/drawing.* screen/text.* screen/status_line.* screen/pointer.* screen/video_mode.* screen/font.*
-            screen/pictures.* screen/buttons.* screen/palette.h screen/screen.h)
-
 format_headers=()
 for f in "${formats[@]}"; do [[ $f == *.h ]] && format_headers+=("$f"); done
 
 check $(find platform -name '*.h' -o -name '*.cpp') -- platform/
 check song/*.h song/*.cpp -- song/ platform/
-check "${primitives[@]}" -- "${primitives[@]}" platform/
+check screen/*.h screen/*.cpp -- screen/ platform/
 check intro/*.h intro/*.cpp -- intro/ platform/
 check "${formats[@]}" -- "${format_headers[@]}" song/ platform/
 check $(find tools -name "*.h" -o -name "*.cpp") -- tools/ "${format_headers[@]}" song/ platform/

@@ -11,15 +11,11 @@
 #include "screen/screen_layout.h"
 #include "shell/text_fields.h"
 #include "shell/tracker.h"
+#include "song/play_control.h"
 
 namespace vx {
 
 namespace {
-
-bool somethingPlays(Tracker& t) {
-    InterruptsDisabled guard(t.pc.interruptFlag());
-    return t.play.playing != 0;
-}
 
 // Channel c's switch is its meter area, 64 pixels of every 72 from x = 40.
 void channelSwitchClick(Tracker& t, int x, int) {

@@ -10,6 +10,7 @@
 #include "screen/text.h"
 #include "screen/video_mode.h"
 #include "shell/level_meters.h"
+#include "shell/main_screen.h"
 #include "shell/palette_fade.h"
 #include "shell/quit.h"
 #include "shell/tracker.h"

@@ -16,6 +16,7 @@
 #include "shell/play_commands.h"
 #include "shell/quit.h"
 #include "shell/tracker.h"
+#include "song/play_control.h"
 
 namespace vx {
 
@@ -35,11 +36,6 @@ bool focusMatches(const Tracker& t, FocusIs focus) {
         default:
             return true;
     }
-}
-
-bool somethingPlays(Tracker& t) {
-    InterruptsDisabled guard(t.pc.interruptFlag());
-    return t.play.playing != 0;
 }
 
 void markFollows(Tracker& t) {

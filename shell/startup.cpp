@@ -6,6 +6,7 @@
 #include "files/file_browser.h"
 #include "screen/video_mode.h"
 #include "shell/edit_mode.h"
+#include "shell/main_screen.h"
 #include "shell/palette_fade.h"
 #include "shell/recovery_copy.h"
 #include "shell/tracker.h"

@@ -164,4 +164,9 @@ std::string playStatusText(Player& p) {
     return text;
 }
 
+bool somethingPlays(Player& p) {
+    InterruptsDisabled guard(p.pc.interruptFlag());
+    return p.play.playing != 0;
+}
+
 }  // namespace vx

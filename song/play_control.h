@@ -38,6 +38,9 @@ void loadTimerCount(Player& p, uint16_t count);
 std::string playStatusText(Player& p);
 constexpr int kPlayStatusLength = 32;
 
+// Whether a song or a pattern plays, read with the timer held off.
+bool somethingPlays(Player& p);
+
 constexpr uint16_t kSystemTimerDivisor = 65535;
 
 }  // namespace vx

@@ -203,8 +203,7 @@ void SdlHost::waitIdle() {
     const Vga& vga = machine_->vga;
     const uint64_t now = nowNs();
     uint64_t until = now + kLongestIdleWaitNs;
-    const bool retracePaced = now - vga.retraceReport().lastReadNs() < 2 * kLongestIdleWaitNs;
-    if (latch_.pictureChangedSinceLatch(vga) || retracePaced)
+    if (latch_.pictureChangedSinceLatch(vga) || FrameLatch::retracePaced(vga, now))
         until = std::min(until, vga.nextRetraceStartNs());
     std::unique_lock lock(wakeMutex_);
     wakeProgramCv_.wait_until(lock, start_ + std::chrono::nanoseconds(until), [this] { return programWakePending_; });
@@ -326,34 +325,27 @@ void SdlHost::handleEvent(const SDL_Event& event) {
 // tell the state after the whole batch of events, so a right Ctrl pressed and
 // released within one batch would never show as held.
 void SdlHost::updateShiftFlags(SDL_Keymod mods) {
+    struct ShiftFlag {
+        int sdlMods;  // any of these
+        uint16_t flag;
+    };
+    static constexpr ShiftFlag kShiftFlags[] = {
+        {KMOD_RSHIFT, shift::kRightShift}, {KMOD_LSHIFT, shift::kLeftShift}, {KMOD_CTRL, shift::kCtrl},
+        {KMOD_ALT, shift::kAlt},           {KMOD_NUM, shift::kNumLock},      {KMOD_CAPS, shift::kCapsLock},
+        {KMOD_LCTRL, shift::kLeftCtrl},    {KMOD_LALT, shift::kLeftAlt},     {KMOD_RCTRL, shift::kRightCtrl},
+        {KMOD_RALT, shift::kRightAlt},
+    };
     uint16_t flags = 0;
-    if (mods & KMOD_RSHIFT)
-        flags |= shift::kRightShift;
-    if (mods & KMOD_LSHIFT)
-        flags |= shift::kLeftShift;
-    if (mods & KMOD_CTRL)
-        flags |= shift::kCtrl;
-    if (mods & KMOD_ALT)
-        flags |= shift::kAlt;
-    if (mods & KMOD_NUM)
-        flags |= shift::kNumLock;
-    if (mods & KMOD_CAPS)
-        flags |= shift::kCapsLock;
-    if (mods & KMOD_LCTRL)
-        flags |= shift::kLeftCtrl;
-    if (mods & KMOD_LALT)
-        flags |= shift::kLeftAlt;
-    if (mods & KMOD_RCTRL)
-        flags |= shift::kRightCtrl;
-    if (mods & KMOD_RALT)
-        flags |= shift::kRightAlt;
+    for (const ShiftFlag& f : kShiftFlags)
+        if (mods & f.sdlMods)
+            flags |= f.flag;
     machine_->keyboard.setShiftFlags(flags);
 }
 
 void SdlHost::handleKeyDown(const SDL_KeyboardEvent& event) {
     flushPendingKey();
-    updateShiftFlags(static_cast<SDL_Keymod>(event.keysym.mod));
     const SDL_Keymod mods = static_cast<SDL_Keymod>(event.keysym.mod);
+    updateShiftFlags(mods);
     const SDL_Scancode sc = event.keysym.scancode;
     // Host keys.
     if (sc == SDL_SCANCODE_F11 && !event.repeat) {

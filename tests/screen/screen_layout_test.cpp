@@ -10,6 +10,7 @@
 #include "screen/screen_layout.h"
 #include "screen/video_mode.h"
 #include "screen_fixture.h"
+#include "shell/main_screen.h"
 #include "support/golden_png.h"
 
 namespace vx::test {
